@@ -1,0 +1,45 @@
+// The file layer: data sets (archives or folders) searched in registration order, the prefix
+// folder, the archive disk cache and the save-path mapping. Names are CP932 engine names with
+// "\" as the folder separator; they are mapped to host paths only inside the layer.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace sorvin {
+
+// 1 archive, 0 folder with at least one indexed file, -1 neither (nothing added).
+int RegisterArchiveSource(std::string_view name, bool sound_only);
+// Empties the first source of that name (ignoring case); false when there is none.
+bool ReleaseArchiveSource(std::string_view name);
+void SetArchivePrefixFolder(std::string_view folder);
+// The uninstaller accepts loose files outside any data set.
+void AllowPlainFiles(bool allow);
+
+// Opens a data file; asks Retry/Cancel until it opens (Cancel ends the program). Never null.
+std::FILE* Ffopen(std::string_view name, const char* mode);
+// Lookup without asking; null when not found. An archive member comes positioned at its start.
+std::FILE* OpenDataFile(std::string_view name, const char* mode);
+uint64_t GetDataFileTime(std::string_view name);
+int32_t GetDataFileSize(std::string_view name);
+// Host path to open for the name (the archive's path for a member); empty when not found.
+std::string GetDataFilePath(std::string_view name);
+int DataFileExists(std::string_view name);
+
+// Reads a whole data file through the lookup; false when it is not found.
+bool ReadDataFile(std::string_view name, std::string& out);
+
+// Development start-up: copies an archive into the disk-cache folder when it is new or newer.
+void SetDiskCacheFolder(std::string_view folder, bool discard);
+void CacheArchiveOnDisk(std::string_view name);
+
+// Save-data paths under the development save folder when one is set.
+void SetSaveFolder(std::string_view folder);
+std::string ResolveSavePath(std::string_view path);
+
+// Test aid: forgets every source and setting of the layer.
+void ResetFileLayerForTesting();
+
+}  // namespace sorvin

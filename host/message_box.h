@@ -1,0 +1,23 @@
+// The engine's formatted message boxes and checked allocation. Texts are CP932; the format is
+// always a literal of the engine (never outside text), checked by the compiler.
+#pragma once
+
+#include <cstddef>
+
+namespace sorvin {
+
+#define SORVIN_PRINTF(f, a) __attribute__((format(printf, f, a)))
+
+// Retry returns; Cancel runs the quit callback and ends the process with exit code -1.
+void ShowFatalError(const char* format, ...) SORVIN_PRINTF(1, 2);
+void ShowError(const char* format, ...) SORVIN_PRINTF(1, 2);
+void ShowWarning(const char* format, ...) SORVIN_PRINTF(1, 2);
+void ShowInfo(const char* format, ...) SORVIN_PRINTF(1, 2);
+// 1 for Yes, else 0.
+int AskYesNo(const char* format, ...) SORVIN_PRINTF(1, 2);
+
+// Allocation with 32 bytes of slack; exhausted memory shows a box and ends the process.
+void* CheckedMalloc(size_t n);
+void* CheckedRealloc(void* block, size_t n);
+
+}  // namespace sorvin

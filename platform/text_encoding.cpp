@@ -1,0 +1,95 @@
+#include "platform/text_encoding.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <mutex>
+
+namespace sorvin {
+namespace {
+
+// iconv descriptors keep shift state, so each conversion resets and the pair is guarded.
+struct Converter {
+  Converter(const char* to, const char* from) : cd(iconv_open(to, from)) {}
+  ~Converter() {
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  }
+  iconv_t cd;
+  std::mutex mutex;
+};
+
+std::optional<std::string> Convert(Converter& c, std::string_view in) {
+  if (c.cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::lock_guard lock(c.mutex);
+  iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
+  std::string out;
+  out.resize(in.size() * 4 + 16);
+  char* src = const_cast<char*>(in.data());
+  size_t src_left = in.size();
+  char* dst = out.data();
+  size_t dst_left = out.size();
+  while (src_left > 0) {
+    size_t r = iconv(c.cd, &src, &src_left, &dst, &dst_left);
+    if (r == static_cast<size_t>(-1)) {
+      if (errno == E2BIG) {
+        size_t used = out.size() - dst_left;
+        out.resize(out.size() * 2);
+        dst = out.data() + used;
+        dst_left = out.size() - used;
+        continue;
+      }
+      return std::nullopt;
+    }
+  }
+  out.resize(out.size() - dst_left);
+  return out;
+}
+
+Converter& ToUtf8() {
+  static Converter c("UTF-8", "CP932");
+  return c;
+}
+Converter& FromUtf8() {
+  static Converter c("CP932", "UTF-8");
+  return c;
+}
+
+}  // namespace
+
+std::optional<std::string> Cp932ToUtf8(std::string_view cp932) { return Convert(ToUtf8(), cp932); }
+std::optional<std::string> Utf8ToCp932(std::string_view utf8) { return Convert(FromUtf8(), utf8); }
+
+std::string Cp932ToUtf8Lossy(std::string_view cp932) {
+  if (auto whole = Cp932ToUtf8(cp932)) return *whole;
+  // Convert character by character, replacing what does not convert.
+  std::string out;
+  for (size_t i = 0; i < cp932.size();) {
+    uint8_t b = static_cast<uint8_t>(cp932[i]);
+    size_t len = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < cp932.size() ? 2 : 1;
+    if (auto one = Cp932ToUtf8(cp932.substr(i, len))) {
+      out += *one;
+    } else {
+      out += "\xEF\xBF\xBD";
+    }
+    i += len;
+  }
+  return out;
+}
+
+}  // namespace sorvin
+
+#include <map>
+#include <memory>
+
+namespace sorvin {
+
+const char* Jp(const char* utf8_literal) {
+  static std::mutex mutex;
+  static std::map<const char*, std::unique_ptr<std::string>> cache;
+  std::lock_guard lock(mutex);
+  auto& slot = cache[utf8_literal];
+  if (!slot) slot = std::make_unique<std::string>(Utf8ToCp932(utf8_literal).value_or(utf8_literal));
+  return slot->c_str();
+}
+
+}  // namespace sorvin
