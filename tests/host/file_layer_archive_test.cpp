@@ -22,7 +22,7 @@ TEST_F(FileLayerArchiveTest, WellFormedArchivesLoadAndReadEachMember) {
   const Case cases[] = {
       {"v1", ArcVersion::kV1, {}},
       {"v2", ArcVersion::kV2, {}},
-      {"v2 with a gap before the last member", ArcVersion::kV2, {.gap_before_last = 17}},
+      {"v2 with a gap before the last member", ArcVersion::kV2, ArcDamage::GapBeforeLast(17)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -61,14 +61,14 @@ TEST_F(FileLayerArchiveTest, DamagedArchivesAreReportedAndEndTheProcess) {
   };
   const Case cases[] = {
       {"truncated header", [] { return BuildArchive(ArcVersion::kV1, ThreeMembers()).substr(0, 20); }},
-      {"wrong magic", [] { return BuildArchive(ArcVersion::kV2, ThreeMembers(), {.wrong_magic = true}); }},
-      {"v1 one byte long", [] { return BuildArchive(ArcVersion::kV1, ThreeMembers(), {.length_change = 1}); }},
-      {"v1 one byte short", [] { return BuildArchive(ArcVersion::kV1, ThreeMembers(), {.length_change = -1}); }},
-      {"v2 one byte short", [] { return BuildArchive(ArcVersion::kV2, ThreeMembers(), {.length_change = -1}); }},
-      {"count past the end", [] { return BuildArchive(ArcVersion::kV2, ThreeMembers(), {.count = 40}); }},
-      {"huge count (v1)", [] { return BuildArchive(ArcVersion::kV1, ThreeMembers(), {.count = 0xFFFFFFFFu}); }},
-      {"huge count (v2)", [] { return BuildArchive(ArcVersion::kV2, ThreeMembers(), {.count = 0x15555556u}); }},
-      {"unsorted table", [] { return BuildArchive(ArcVersion::kV2, ThreeMembers(), {.reverse_table = true}); }},
+      {"wrong magic", [] { return BuildArchive(ArcVersion::kV2, ThreeMembers(), ArcDamage::WrongMagic()); }},
+      {"v1 one byte long", [] { return BuildArchive(ArcVersion::kV1, ThreeMembers(), ArcDamage::LengthChange(1)); }},
+      {"v1 one byte short", [] { return BuildArchive(ArcVersion::kV1, ThreeMembers(), ArcDamage::LengthChange(-1)); }},
+      {"v2 one byte short", [] { return BuildArchive(ArcVersion::kV2, ThreeMembers(), ArcDamage::LengthChange(-1)); }},
+      {"count past the end", [] { return BuildArchive(ArcVersion::kV2, ThreeMembers(), ArcDamage::Count(40)); }},
+      {"huge count (v1)", [] { return BuildArchive(ArcVersion::kV1, ThreeMembers(), ArcDamage::Count(0xFFFFFFFFu)); }},
+      {"huge count (v2)", [] { return BuildArchive(ArcVersion::kV2, ThreeMembers(), ArcDamage::Count(0x15555556u)); }},
+      {"unsorted table", [] { return BuildArchive(ArcVersion::kV2, ThreeMembers(), ArcDamage::ReverseTable()); }},
       {"v2 offset past the end",
        [&] {
          std::string b = BuildArchive(ArcVersion::kV2, ThreeMembers());

@@ -16,7 +16,7 @@
 namespace sorvin::test {
 
 class FileLayerTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     std::string tmpl = (std::filesystem::temp_directory_path() / "sorvin_files_XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
