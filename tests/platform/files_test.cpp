@@ -2,32 +2,18 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "platform/text_encoding.h"
+#include "tests/support/temp_folder.h"
 
 namespace sorvin {
 namespace {
 
 class HostFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "sorvin_host_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-  std::string Make(const std::string& rel, const std::string& data = "x") {
-    std::filesystem::path p = root_ / std::filesystem::u8path(rel);
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << data;
-    return p.string();
-  }
-  std::string P(const std::string& rel) const { return (root_ / std::filesystem::u8path(rel)).string(); }
-  std::filesystem::path root_;
+  std::string Make(const std::string& rel, const std::string& data = "x") { return folder_.Write(rel, data); }
+  std::string P(const std::string& rel) const { return folder_.Path(rel); }
+  test::TempFolder folder_;
 };
 
 TEST(HostPaths, EnginePathsMapToUtf8WithSlashes) {
