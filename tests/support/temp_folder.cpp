@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 namespace sorvin::test {
 
@@ -27,6 +29,17 @@ std::string TempFolder::Write(const std::string& rel, const std::string& data) c
   std::filesystem::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << data;
   return p.string();
+}
+
+std::string TempFolder::ListFiles() const {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(path_)) {
+    if (e.is_regular_file()) names.push_back(std::filesystem::relative(e.path(), path_).string());
+  }
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : " ") + n;
+  return out;
 }
 
 }  // namespace sorvin::test

@@ -18,6 +18,8 @@ class TempFolder {
   std::string Path(const std::string& rel) const;
   // Writes a file below the folder, creating its folders; returns its host path.
   std::string Write(const std::string& rel, const std::string& data) const;
+  // Every regular file below the folder, as paths relative to it, sorted and space-separated.
+  std::string ListFiles() const;
 
  private:
   std::filesystem::path path_;
