@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/crc32.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_folder.h"
 #include "vm/script_object.h"
 
 extern char** environ;
@@ -38,7 +38,7 @@ std::string ReadBytes(const std::filesystem::path& p) {
 }
 
 TEST(SorvasmTool, AssemblesASourceFileTheLoaderAccepts) {
-  test::TempDir dir;
+  test::TempFolder dir;
   WriteText(dir.path() / "start.s",
             ".entry init\n.lines 2\n.scramble\n.func $init@GLOBAL init\ninit:\n  line 1\n"
             "  push_str \"こんにちは\"\n  syscall wait_click 1\n  return\n");
@@ -61,7 +61,7 @@ TEST(SorvasmTool, AssemblesASourceFileTheLoaderAccepts) {
 }
 
 TEST(SorvasmTool, ReportsErrorsAndWritesNothing) {
-  test::TempDir dir;
+  test::TempFolder dir;
   WriteText(dir.path() / "bad.s", ".func $a@G\n  jmp nowhere\n");
   EXPECT_EQ(RunTool({(dir.path() / "bad.s").string(), (dir.path() / "bad.sno").string()}), 1);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "bad.sno"));
