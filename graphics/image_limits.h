@@ -7,7 +7,7 @@
 namespace sorvin {
 
 constexpr int64_t kMaxImageSide = 16384;
-constexpr int64_t kMaxImageBytes = int64_t{1} << 30;
+constexpr int64_t kMaxImageBytes = int64_t{1} << 28;  // 256 MiB: 8192 x 8192 x 3 fits
 
 // Row bytes rounded up to 4, as the page rows are laid out.
 constexpr int64_t PageStride(int64_t width, int bytes_per_pixel) {
