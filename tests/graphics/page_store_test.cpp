@@ -1,5 +1,6 @@
 #include <climits>
 
+#include "graphics/blitters.h"
 #include "graphics/image_limits.h"
 #include "graphics/page_clip.h"
 #include "tests/graphics/page_fixture.h"
@@ -152,6 +153,9 @@ TEST_F(PageStoreTest, MaskReferencesNeverDangle) {
   FreeUnkeptPages();
   EXPECT_EQ(GetMaskPage(page), nullptr);
   EXPECT_EQ(page->mask, 0u);
+  TPage* dst = CreatePage24(8, 4, false);
+  MaskedBlendCopy(page, {0, 0, 8, 4}, dst, {0, 0, 8, 4}, 0);  // under ASan: no read of the freed mask
+  EXPECT_EQ(Pixels(dst), Pixels(page));
 
   TPage* mask2 = CreatePage8(8, 4, false);
   ASSERT_TRUE(AttachMaskPage(page, mask2, true));
