@@ -55,8 +55,6 @@ void Measure(benchmark::State& state, size_t touched, Op op) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * touched);
   const double ref = MemcpySecondsPerByte(touched / 2) * (touched / 2);
-  const double per_op = state.iterations() ? 0 : 0;
-  (void)per_op;
   state.counters["memcpy_s"] = ref;
   state.counters["x_memcpy"] =
       benchmark::Counter(ref * state.iterations(), benchmark::Counter::kIsRate);  // ref time / op time
@@ -78,61 +76,47 @@ Pages MakePages(Size s) {
   return p;
 }
 
-void BM_Copy(benchmark::State& state) {
+using PageOp = void (*)(const Pages&, Size);
+
+// Bytes touched per pixel: the copies read and write 3, blends read two and write one, the
+// masked blend also reads the mask; a fill only writes, so memcpy of its bytes is its reference.
+struct TOpCase {
+  const char* name;
+  size_t touched_per_pixel;
+  PageOp op;
+};
+
+const TOpCase kOps[] = {
+    {"Copy", 6, [](const Pages& p, Size s) { CopyPageRect(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}); }},
+    {"Fill", 6,
+     [](const Pages& p, Size s) {
+       TPageRect r{0, 0, s.w, s.h};
+       FillPageRect(p.dst24, &r, 0x123456);
+     }},
+    {"Blend", 9,
+     [](const Pages& p, Size s) { BlendCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 100); }},
+    {"MaskedBlend", 10,
+     [](const Pages& p, Size s) { MaskedBlendCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 0); }},
+    {"AddCopy", 9,
+     [](const Pages& p, Size s) { AddCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 128); }},
+    // Scale 1.25 about the centre writes the whole destination from 0.8 of the source.
+    {"BilinearScale", 6,
+     [](const Pages& p, Size s) {
+       HQGrpModifyCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 1.25, 1.25);
+     }},
+};
+
+void RunOp(benchmark::State& state, const TOpCase* c) {
   Size s = kSizes[state.range(0)];
   Pages p = MakePages(s);
-  const size_t wh = size_t(s.w) * s.h;
-  Measure(state, 6 * wh, [&] { CopyPageRect(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}); });
+  Measure(state, c->touched_per_pixel * size_t(s.w) * s.h, [&] { c->op(p, s); });
 }
 
-void BM_Fill(benchmark::State& state) {
-  Size s = kSizes[state.range(0)];
-  Pages p = MakePages(s);
-  const size_t wh = size_t(s.w) * s.h;
-  // A fill only writes: its reference is memcpy of the same written bytes (3wh read + write).
-  Measure(state, 6 * wh, [&] {
-    TPageRect r{0, 0, s.w, s.h};
-    FillPageRect(p.dst24, &r, 0x123456);
-  });
+void RegisterOps() {
+  for (const TOpCase& c : kOps) {
+    benchmark::RegisterBenchmark(c.name, RunOp, &c)->DenseRange(0, 2)->ArgName("size")->UseRealTime();
+  }
 }
-
-void BM_Blend(benchmark::State& state) {
-  Size s = kSizes[state.range(0)];
-  Pages p = MakePages(s);
-  const size_t wh = size_t(s.w) * s.h;
-  Measure(state, 9 * wh, [&] { BlendCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 100); });
-}
-
-void BM_MaskedBlend(benchmark::State& state) {
-  Size s = kSizes[state.range(0)];
-  Pages p = MakePages(s);
-  const size_t wh = size_t(s.w) * s.h;
-  Measure(state, 10 * wh, [&] { MaskedBlendCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 0); });
-}
-
-void BM_AddCopy(benchmark::State& state) {
-  Size s = kSizes[state.range(0)];
-  Pages p = MakePages(s);
-  const size_t wh = size_t(s.w) * s.h;
-  Measure(state, 9 * wh, [&] { AddCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 128); });
-}
-
-void BM_BilinearScale(benchmark::State& state) {
-  Size s = kSizes[state.range(0)];
-  Pages p = MakePages(s);
-  const size_t wh = size_t(s.w) * s.h;
-  // Scale 1.25 from the centre: the destination page is fully written from 0.8 of the source.
-  Measure(state, 6 * wh,
-          [&] { HQGrpModifyCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 1.25, 1.25); });
-}
-
-#define SIZES ->DenseRange(0, 2)->ArgName("size")
-BENCHMARK(BM_Copy) SIZES;
-BENCHMARK(BM_Fill) SIZES;
-BENCHMARK(BM_Blend) SIZES;
-BENCHMARK(BM_MaskedBlend) SIZES;
-BENCHMARK(BM_AddCopy) SIZES;
-BENCHMARK(BM_BilinearScale) SIZES->UseRealTime();
 
 // The optimised build must give the rule's bytes exactly, or a speed-up has changed the result.
 bool RowsMatchTheRule() {
@@ -160,6 +144,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "blit_bench: the optimised rows differ from the rule\n");
     return 1;
   }
+  sorvin::RegisterOps();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
