@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "graphics/blend_rows.h"
+
+namespace sorvin::test {
+namespace {
+
+// The rules, byte by byte, as the reference the row routines must equal.
+uint8_t RefBlend(int a, int b, int l) { return uint8_t((a * (l + 1) + b * (256 - l)) >> 8); }
+uint8_t RefSplit(int a, int c, int l) { return uint8_t(((a * (l + 1)) >> 8) + ((c * (256 - l)) >> 8)); }
+uint8_t RefMasked(int src, int dst, int m, int l) {
+  int a = m + l + 1;
+  if (l >= 255 || a >= 255) return uint8_t(dst);
+  if (a <= 2) return uint8_t(src);
+  return uint8_t((src * (257 - a) + dst * a) >> 8);
+}
+
+TEST(BlendRowsTest, LevelBlendBoundaries) {
+  const int levels[] = {0, 1, 127, 254, 255};
+  const uint8_t values[] = {0, 1, 2, 127, 128, 254, 255};
+  for (int l : levels)
+    for (uint8_t a : values)
+      for (uint8_t b : values) {
+        uint8_t ra[3] = {a, a, a}, rb[3] = {b, b, b}, out[3];
+        BlendRow24(out, ra, rb, 1, l);
+        ASSERT_EQ(out[0], RefBlend(a, b, l)) << "L=" << l << " a=" << int(a) << " b=" << int(b);
+      }
+  uint8_t a[3] = {10, 20, 30}, b[3] = {200, 100, 0}, out[3];
+  BlendRow24(out, a, b, 1, 0);
+  EXPECT_EQ(out[0], 200);  // L = 0: the source (b) covers
+  BlendRow24(out, a, b, 1, 255);
+  EXPECT_EQ(out[2], 30);   // L = 255: the destination (a) stays
+  BlendRow24(out, a, b, 1, -2);   // clamped: no byte wrap turns white black
+  EXPECT_EQ(out[0], 200);
+  BlendRow24(out, a, b, 1, 999);
+  EXPECT_EQ(out[0], 10);
+}
+
+TEST(BlendRowsTest, PalettedSourceKeepsTheSplitRounding) {
+  // dst 1, src 1, L = 127: the combined rule gives 1, the split rule 0.
+  uint8_t dst24[3] = {1, 1, 1}, src24[3] = {1, 1, 1}, out[3];
+  BlendRow24(out, dst24, src24, 1, 127);
+  EXPECT_EQ(out[0], 1);
+  TRgbQuad palette[256] = {};
+  palette[9] = TRgbQuad{1, 1, 1, 0};
+  uint8_t index = 9;
+  BlendRowPaletted(out, dst24, &index, palette, 1, 127);
+  EXPECT_EQ(out[0], 0);
+  EXPECT_EQ(RefSplit(1, 1, 127), 0);
+}
+
+TEST(BlendRowsTest, MaskedBlendTable) {
+  const int levels[] = {0, 1, 127, 254, 255};
+  const int masks[] = {0, 1, 2, 253, 254, 255};
+  for (int l : levels)
+    for (int m : masks) {
+      uint8_t dst[3] = {200, 10, 0}, src[3] = {40, 250, 255};
+      uint8_t mask = uint8_t(m);
+      BlendRowMasked24(dst, src, 1, &mask, l);
+      EXPECT_EQ(dst[0], RefMasked(40, 200, m, l)) << "L=" << l << " m=" << m;
+      EXPECT_EQ(dst[1], RefMasked(250, 10, m, l)) << "L=" << l << " m=" << m;
+      EXPECT_EQ(dst[2], RefMasked(255, 0, m, l)) << "L=" << l << " m=" << m;
+    }
+  // L = 0: mask 1 copies, 2 blends with a = 3, 254 keeps.
+  uint8_t dst[9] = {100, 100, 100, 100, 100, 100, 100, 100, 100};
+  uint8_t src[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+  uint8_t mask[3] = {1, 2, 254};
+  BlendRowMasked24(dst, src, 3, mask, 0);
+  EXPECT_EQ(dst[0], 0);
+  EXPECT_EQ(dst[3], (100 * 3) >> 8);
+  EXPECT_EQ(dst[6], 100);
+}
+
+TEST(BlendRowsTest, FillThroughCoverageAndMaskProduct) {
+  const uint8_t cover[5] = {0, 1, 2, 253, 254};
+  uint8_t dst[15];
+  for (uint8_t& b : dst) b = 100;
+  FillRowThroughMask(dst, cover, 5, 0x00302010u);  // B 0x30, G 0x20, R 0x10
+  EXPECT_EQ(dst[0], 0x30);
+  EXPECT_EQ(dst[5], 0x10);
+  EXPECT_EQ(dst[6], (100 * 3 + 0x30 * 254) >> 8);
+  EXPECT_EQ(dst[9], (100 * 254 + 0x30 * 3) >> 8);
+  EXPECT_EQ(dst[12], 100);
+  uint8_t dm[3] = {255, 255, 100}, m[3] = {255, 0, 127};
+  MultiplyMaskRow(dm, m, 3);
+  EXPECT_EQ(dm[0], 255);
+  EXPECT_EQ(dm[1], 0);
+  EXPECT_EQ(dm[2], 50);
+}
+
+// The vectorised loops against the byte rule on odd lengths and offsets, in place and apart.
+TEST(BlendRowsTest, RowsMatchTheRuleAtAnyLengthAndOffset) {
+  std::mt19937 rng(12345);
+  std::vector<uint8_t> a(300), b(300), out(300), ref(300);
+  for (int n = 1; n <= 67; ++n) {
+    for (int offset : {0, 1, 3, 7}) {
+      for (auto& v : a) v = uint8_t(rng());
+      for (auto& v : b) v = uint8_t(rng());
+      int l = int(rng() % 256);
+      for (int i = 0; i < 3 * n; ++i) ref[i] = RefBlend(a[offset + i], b[offset + 1 + i], l);
+      BlendRow24(out.data() + 5, a.data() + offset, b.data() + offset + 1, n, l);
+      ASSERT_TRUE(std::equal(ref.begin(), ref.begin() + 3 * n, out.begin() + 5)) << "n=" << n;
+      BlendRow24(a.data() + offset, a.data() + offset, b.data() + offset + 1, n, l);
+      ASSERT_TRUE(std::equal(ref.begin(), ref.begin() + 3 * n, a.begin() + offset)) << "in place n=" << n;
+      int w = int(rng() % 256);
+      for (int i = 0; i < n; ++i) ref[i] = RefBlend(b[offset + i], a[i], w);
+      LerpRows(out.data() + 3, b.data() + offset, a.data(), n, w);
+      ASSERT_TRUE(std::equal(ref.begin(), ref.begin() + n, out.begin() + 3)) << "lerp n=" << n;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sorvin::test
