@@ -61,7 +61,10 @@ void PumpWhileModal() {
   Message m;
   while (PeekMessage(m, /*modal=*/true)) {
     if (m.message == msg::kQuit) QuitProcess(static_cast<int>(static_cast<intptr_t>(m.wParam)));
-    if (m.message == msg::kPaint && m.window == GetScreenWindow()) continue;  // the box loop paints it
+    if (m.message == msg::kPaint && m.window == GetScreenWindow()) {
+      m.window->Validate();  // the box loop paints it, with the box on top
+      continue;
+    }
     DispatchMessage(m);
   }
 }

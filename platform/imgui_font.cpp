@@ -11,12 +11,14 @@ constexpr float kUiFontPixels = 18.0f;
 std::string FindJapaneseUiFontFile() {
   static const std::string cached = [] {
     std::string path;
-    if (!FcInit()) return path;
+    // A configuration of our own, released afterwards, leaves fontconfig's global one untouched.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return path;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("IPAGothic:lang=ja"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcChar8* file = nullptr;
     FcLangSet* langs = nullptr;
     // A fallback match that cannot show Japanese is no better than ImGui's own face.
@@ -26,6 +28,7 @@ std::string FindJapaneseUiFontFile() {
       path = reinterpret_cast<const char*>(file);
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return path;
   }();
   return cached;

@@ -30,6 +30,8 @@ class Window {
 
   // Asks for one kPaint, delivered when no other message waits. Main thread only.
   void Invalidate() { invalid_ = true; }
+  // Drops a pending kPaint (a loop that paints the window itself).
+  void Validate() { invalid_ = false; }
   bool invalid() const { return invalid_; }
 
   // Frame around a kPaint: a screen window starts its frame, and afterwards draws its ImGui
@@ -46,7 +48,6 @@ class Window {
   virtual void ReleaseScreen() {}
 
  private:
-  friend LResult DispatchMessage(const Message& m);
   WindowProc proc_;
   std::string title_;
   bool invalid_ = false;

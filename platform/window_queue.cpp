@@ -75,7 +75,7 @@ LResult DispatchMessage(const Message& m) {
   Window* w = m.window;
   if (!w || w->destroyed() || !w->proc()) return 0;
   if (m.message != msg::kPaint) return w->proc()(w, m.message, m.wParam, m.lParam);
-  w->invalid_ = false;
+  w->Validate();
   w->BeginPaint();
   LResult r = w->proc()(w, m.message, m.wParam, m.lParam);
   w->EndPaint();

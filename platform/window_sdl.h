@@ -23,6 +23,7 @@ class ScreenWindow : public Window {
   void EndPaint() override;
   void PollEvents(bool modal) override;
 
+  SDL_Window* sdl_window() { return window_; }
   ImGuiLayer& imgui() { return *imgui_; }
   EventAdapter& adapter() { return adapter_; }
 
