@@ -1,5 +1,7 @@
 #include "host/callbacks.h"
 
+#include "host/main_window.h"
+
 namespace sorvin {
 namespace {
 VoidCallback g_leave_full_screen = nullptr;
@@ -21,6 +23,6 @@ void RunQuitCallback() {
   if (g_quit) g_quit();
 }
 void SetMainWindowTitleSource(std::string (*source)()) { g_title_source = source; }
-std::string GetBoxCaption() { return g_title_source ? g_title_source() : std::string(); }
+std::string GetBoxCaption() { return g_title_source ? g_title_source() : GetMainWindowTitle(); }
 
 }  // namespace sorvin

@@ -19,7 +19,7 @@ void RunPreDialogCallback();
 void SetQuitCallback(VoidCallback cb);
 void RunQuitCallback();
 
-// Title shown as the caption of every box (CP932). Empty until the window sets it.
+// Caption of every box (CP932): the source's text when one is set, else the main window's title.
 void SetMainWindowTitleSource(std::string (*source)());
 std::string GetBoxCaption();
 

@@ -1,0 +1,71 @@
+#include "platform/imgui_context.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+
+#include "platform/imgui_font.h"
+
+namespace sorvin {
+
+ImGuiLayer::ImGuiLayer(SDL_Window* window, SDL_Renderer* renderer) {
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  context_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing of the UI layout is kept between runs
+  io.LogFilename = nullptr;
+  // The engine hides and shows its own cursor; ImGui must leave it alone.
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  ImGui::StyleColorsLight();
+  AddJapaneseUiFont(io);
+  ImGui_ImplSDL2_InitForSDLRenderer(window);
+  ImGui_ImplSDLRenderer_Init(renderer);
+  if (previous) ImGui::SetCurrentContext(previous);
+}
+
+ImGuiLayer::~ImGuiLayer() {
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(context_);
+  ImGui_ImplSDLRenderer_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext(context_);
+  ImGui::SetCurrentContext(previous != context_ ? previous : nullptr);
+}
+
+void ImGuiLayer::MakeCurrent() { ImGui::SetCurrentContext(context_); }
+
+void ImGuiLayer::ProcessEvent(const SDL_Event& e) {
+  MakeCurrent();
+  ImGui_ImplSDL2_ProcessEvent(&e);
+}
+
+bool ImGuiLayer::WantsMouse() {
+  MakeCurrent();
+  return ImGui::GetIO().WantCaptureMouse;
+}
+
+bool ImGuiLayer::WantsKeyboard() {
+  MakeCurrent();
+  return ImGui::GetIO().WantCaptureKeyboard;
+}
+
+void ImGuiLayer::NewFrame() {
+  MakeCurrent();
+  // The backend captures the mouse while an ImGui button is held; the engine's own capture
+  // (kept by SDL) must survive that, so it is put back afterwards.
+  bool engine_capture = (SDL_GetWindowFlags(SDL_GetMouseFocus()) & SDL_WINDOW_MOUSE_CAPTURE) != 0;
+  ImGui_ImplSDLRenderer_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  if (engine_capture) SDL_CaptureMouse(SDL_TRUE);
+  ImGui::NewFrame();
+}
+
+void ImGuiLayer::Render() {
+  MakeCurrent();
+  ImGui::Render();
+  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace sorvin

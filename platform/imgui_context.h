@@ -1,0 +1,34 @@
+// One Dear ImGui context bound to one SDL window and renderer. Platform-internal. The main
+// window owns one for its whole life; a box shown before the main window exists makes a
+// short-lived one for its own small window.
+#pragma once
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct ImGuiContext;
+union SDL_Event;
+
+namespace sorvin {
+
+class ImGuiLayer {
+ public:
+  ImGuiLayer(SDL_Window* window, SDL_Renderer* renderer);
+  ~ImGuiLayer();
+  ImGuiLayer(const ImGuiLayer&) = delete;
+  ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+
+  // Makes this layer's context current (each call below does it too).
+  void MakeCurrent();
+  void ProcessEvent(const SDL_Event& e);
+  // True while an ImGui window wants the mouse or keyboard: those events are not the game's then.
+  bool WantsMouse();
+  bool WantsKeyboard();
+  void NewFrame();
+  // Draws the frame's ImGui windows into the renderer (the caller presents).
+  void Render();
+
+ private:
+  ImGuiContext* context_;
+};
+
+}  // namespace sorvin
