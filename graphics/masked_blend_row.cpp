@@ -1,5 +1,7 @@
 // The masked blend row: a = m + L + 1 per pixel; a >= 255 keeps, a <= 2 copies, otherwise
 // each byte becomes (src * (257 - a) + dst * a) >> 8.
+#include <cstring>
+
 #include "graphics/blend_rows.h"
 
 #if defined(__SSE2__)
@@ -26,48 +28,71 @@ void MaskedPlain(uint8_t* __restrict dst, const uint8_t* __restrict src, int cou
 
 #if defined(__SSE2__)
 
-// Eight 16-bit weights w0..w7 of eight pixels, each repeated for its pixel's three bytes:
-// three vectors covering 24 bytes.
-inline void TripleWeights(__m128i w, __m128i* out) {
-  const __m128i w0123 = _mm_unpacklo_epi64(w, w);
-  out[0] = _mm_shufflehi_epi16(_mm_shufflelo_epi16(w0123, _MM_SHUFFLE(1, 0, 0, 0)), _MM_SHUFFLE(2, 2, 1, 1));
-  const __m128i w2345 = _mm_shuffle_epi32(w, _MM_SHUFFLE(2, 2, 1, 1));
-  out[1] = _mm_shufflehi_epi16(_mm_shufflelo_epi16(w2345, _MM_SHUFFLE(1, 1, 1, 0)), _MM_SHUFFLE(1, 0, 0, 0));
-  const __m128i w4567 = _mm_unpackhi_epi64(w, w);
-  out[2] = _mm_shufflehi_epi16(_mm_shufflelo_epi16(w4567, _MM_SHUFFLE(2, 2, 1, 1)), _MM_SHUFFLE(3, 3, 3, 2));
+// Each 16-byte vector is worked as its even and its odd bytes in 16-bit lanes, which needs no
+// unpacking of the pixels. Byte j of the 48 bytes of sixteen pixels belongs to pixel j / 3, so
+// the even and odd lanes of vector v take the weights of these pixels:
+//   v0: 0 0 1 2 2 3 4 4 | 0 1 1 2 3 3 4 5          v1: 5 6 6 7 8 8 9 10 | 5 6 7 7 8 9 9 10
+//   v2: 10 11 12 12 13 14 14 15 | 11 11 12 13 13 14 15 15
+// lo holds the 16-bit weights of pixels 0..7, hi of 8..15; w gets even v0, odd v0, even v1, ...
+template <int kLow, int kHigh>
+inline __m128i Halves(__m128i src) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, kLow), kHigh);
 }
 
-// DestinationWeight on eight lanes of a = m + L + 1 (1..510).
-inline __m128i DestinationWeights(__m128i a) {
-  __m128i w = _mm_min_epi16(a, _mm_set1_epi16(256));
-  w = _mm_add_epi16(w, _mm_cmpeq_epi16(w, _mm_set1_epi16(2)));     // 2 -> 1
-  return _mm_sub_epi16(w, _mm_cmpeq_epi16(w, _mm_set1_epi16(255)));  // 255 -> 256
+inline void SpreadWeights(__m128i lo, __m128i hi, __m128i* w) {
+  const __m128i p0 = _mm_shuffle_epi32(lo, _MM_SHUFFLE(2, 1, 1, 0));  // pixels 0-3 | 2-5
+  w[0] = Halves<_MM_SHUFFLE(2, 1, 0, 0), _MM_SHUFFLE(2, 2, 1, 0)>(p0);
+  w[1] = Halves<_MM_SHUFFLE(2, 1, 1, 0), _MM_SHUFFLE(3, 2, 1, 1)>(p0);
+  const __m128i p1 = _mm_castps_si128(
+      _mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), _MM_SHUFFLE(1, 0, 3, 2)));  // 4-7 | 8-11
+  w[2] = Halves<_MM_SHUFFLE(3, 2, 2, 1), _MM_SHUFFLE(2, 1, 0, 0)>(p1);
+  w[3] = Halves<_MM_SHUFFLE(3, 3, 2, 1), _MM_SHUFFLE(2, 1, 1, 0)>(p1);
+  const __m128i p2 = _mm_shuffle_epi32(hi, _MM_SHUFFLE(3, 2, 2, 1));  // 10-13 | 12-15
+  w[4] = Halves<_MM_SHUFFLE(2, 2, 1, 0), _MM_SHUFFLE(3, 2, 2, 1)>(p2);
+  w[5] = Halves<_MM_SHUFFLE(3, 2, 1, 1), _MM_SHUFFLE(3, 3, 2, 1)>(p2);
 }
 
-// Eight bytes: s * 257 + (d - s) * w equals s * (257 - w) + d * w and lies in 0..65535, so
-// the wrapping 16-bit arithmetic gives it exactly.
-inline __m128i BlendHalf(__m128i s8, __m128i d8, __m128i w, bool high) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i s = high ? _mm_unpackhi_epi8(s8, zero) : _mm_unpacklo_epi8(s8, zero);
-  const __m128i d = high ? _mm_unpackhi_epi8(d8, zero) : _mm_unpacklo_epi8(d8, zero);
-  const __m128i s257 = high ? _mm_unpackhi_epi8(s8, s8) : _mm_unpacklo_epi8(s8, s8);
-  return _mm_srli_epi16(_mm_add_epi16(s257, _mm_mullo_epi16(_mm_sub_epi16(d, s), w)), 8);
+// DestinationWeight - 1 of sixteen pixels as bytes: m + L saturated, then 254 -> 255 (keep)
+// and 1 -> 0 (copy); 0 and 255 already are.
+inline __m128i WeightsLessOne(__m128i m, __m128i level) {
+  __m128i u = _mm_adds_epu8(m, level);
+  u = _mm_sub_epi8(u, _mm_cmpeq_epi8(u, _mm_set1_epi8(static_cast<char>(254))));
+  return _mm_add_epi8(u, _mm_cmpeq_epi8(u, _mm_set1_epi8(1)));
 }
 
-// Sixteen pixels a step; returns the pixels done.
+// Sixteen bytes with u = w - 1 per byte in the even and the odd lanes:
+// s * (257 - w) + d * w = s * 256 + d + (d - s) * u lies in 0..65535, so the wrapping 16-bit
+// arithmetic gives it exactly.
+inline __m128i BlendVector(__m128i s8, __m128i d8, __m128i u_even, __m128i u_odd) {
+  const __m128i low = _mm_set1_epi16(0x00FF), high = _mm_set1_epi16(static_cast<short>(0xFF00));
+  const __m128i s_even = _mm_and_si128(s8, low), s_odd = _mm_srli_epi16(s8, 8);
+  const __m128i d_even = _mm_and_si128(d8, low), d_odd = _mm_srli_epi16(d8, 8);
+  const __m128i sd_even = _mm_or_si128(d_even, _mm_slli_epi16(s8, 8));
+  const __m128i sd_odd = _mm_or_si128(d_odd, _mm_and_si128(s8, high));
+  const __m128i even = _mm_add_epi16(sd_even, _mm_mullo_epi16(_mm_sub_epi16(d_even, s_even), u_even));
+  const __m128i odd = _mm_add_epi16(sd_odd, _mm_mullo_epi16(_mm_sub_epi16(d_odd, s_odd), u_odd));
+  return _mm_or_si128(_mm_srli_epi16(even, 8), _mm_and_si128(odd, high));
+}
+
+// Sixteen pixels a step; returns the pixels done. Masks are mostly wholly opaque or wholly
+// transparent, so steps that only keep or only copy skip the arithmetic.
 int MaskedSse2(uint8_t* dst, const uint8_t* src, int count, const uint8_t* mask, unsigned l) {
-  const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi16(static_cast<short>(l + 1));
+  const __m128i zero = _mm_setzero_si128(), level = _mm_set1_epi8(static_cast<char>(l));
   int i = 0;
   for (; i + 16 <= count; i += 16) {
-    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+    const __m128i u = WeightsLessOne(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i)), level);
+    const int keep = _mm_movemask_epi8(_mm_cmpeq_epi8(u, _mm_set1_epi8(-1)));
+    if (keep == 0xFFFF) continue;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(u, zero)) == 0xFFFF) {
+      std::memcpy(dst + 3 * i, src + 3 * i, 48);
+      continue;
+    }
     __m128i w[6];
-    TripleWeights(DestinationWeights(_mm_add_epi16(_mm_unpacklo_epi8(m, zero), bias)), w);
-    TripleWeights(DestinationWeights(_mm_add_epi16(_mm_unpackhi_epi8(m, zero), bias)), w + 3);
+    SpreadWeights(_mm_unpacklo_epi8(u, zero), _mm_unpackhi_epi8(u, zero), w);
     for (int v = 0; v < 3; ++v) {
       __m128i* d = reinterpret_cast<__m128i*>(dst + 3 * i + 16 * v);
       const __m128i s8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 3 * i + 16 * v));
-      const __m128i d8 = _mm_loadu_si128(d);
-      _mm_storeu_si128(d, _mm_packus_epi16(BlendHalf(s8, d8, w[2 * v], false), BlendHalf(s8, d8, w[2 * v + 1], true)));
+      _mm_storeu_si128(d, BlendVector(s8, _mm_loadu_si128(d), w[2 * v], w[2 * v + 1]));
     }
   }
   return i;

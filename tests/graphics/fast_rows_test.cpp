@@ -82,11 +82,17 @@ std::vector<uint8_t> RandomBytes(std::mt19937& rng, size_t n) {
   return v;
 }
 
-// Half the mask bytes sit at the keep and copy thresholds, where an off-by-one would show.
+// Runs of up to 40 pixels: half of them one value at the keep and copy thresholds, where an
+// off-by-one would show and whole steps may keep or copy, the others random bytes.
 std::vector<uint8_t> RandomMask(std::mt19937& rng, size_t n) {
   const uint8_t edges[] = {0, 1, 2, 3, 251, 252, 253, 254, 255};
   std::vector<uint8_t> v(n);
-  for (auto& b : v) b = rng() % 2 ? uint8_t(rng()) : edges[rng() % std::size(edges)];
+  for (size_t i = 0; i < n;) {
+    const size_t run = std::min(n - i, size_t(1 + rng() % 40));
+    const bool constant = rng() % 2;
+    const uint8_t edge = edges[rng() % std::size(edges)];
+    for (size_t end = i + run; i < end; ++i) v[i] = constant ? edge : uint8_t(rng());
+  }
   return v;
 }
 
