@@ -118,6 +118,19 @@ void RegisterOps() {
   }
 }
 
+// a as the destination, b as the source, and a's bytes as a mask of n pixels.
+bool MaskedAndAddRowsMatch(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int n, int l) {
+  std::vector<uint8_t> masked = a, added = a;
+  BlendRowMasked24(masked.data(), b.data(), n, a.data(), l);
+  AddRow(added.data(), b.data(), 3 * size_t(n), l);
+  for (int i = 0; i < 3 * n; ++i) {
+    const int w = a[i / 3] + l + 1;
+    const int want = l >= 255 || w >= 255 ? a[i] : w <= 2 ? b[i] : (b[i] * (257 - w) + a[i] * w) >> 8;
+    if (masked[i] != want || added[i] != std::min(255, a[i] + ((b[i] * l) >> 8))) return false;
+  }
+  return true;
+}
+
 // The optimised build must give the rule's bytes exactly, or a speed-up has changed the result.
 bool RowsMatchTheRule() {
   std::mt19937 rng(99);
@@ -132,6 +145,7 @@ bool RowsMatchTheRule() {
     std::vector<uint8_t> in_place = a;
     BlendRow24(in_place.data(), in_place.data(), b.data(), n, l);
     if (!std::equal(in_place.begin(), in_place.begin() + 3 * n, out.begin())) return false;
+    if (!MaskedAndAddRowsMatch(a, b, n, l)) return false;
   }
   return true;
 }

@@ -17,13 +17,6 @@ void MultiplyDestinationMask(const TPage* mask, const TPageRect& s, const TPage*
                  [&](int, uint8_t* to, const uint8_t* from) { MultiplyMaskRow(to, from, s.w); });
 }
 
-void AddRow(uint8_t* __restrict dst, const uint8_t* __restrict src, size_t n, uint16_t k) {
-  for (size_t i = 0; i < n; ++i) {
-    uint16_t v = static_cast<uint16_t>(dst[i] + (static_cast<uint16_t>(src[i] * k) >> 8));
-    dst[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
-  }
-}
-
 }  // namespace
 
 void BlendCopy(const TPage* src, const TPageRect& s, TPage* dst, const TPageRect& d, int level) {
@@ -62,7 +55,7 @@ void MaskedBlendCopy(const TPage* src, const TPageRect& s, TPage* dst, const TPa
 
 void AddCopy(const TPage* src, const TPageRect& s, TPage* dst, const TPageRect& d, int level) {
   if (src->is8 || dst->is8 || !CopyRectsInside(src, s, dst, d)) return;
-  const uint16_t k = static_cast<uint16_t>(std::clamp(255 - level, 0, 255));
+  const int k = std::clamp(255 - level, 0, 255);
   if (k == 0) return;
   const size_t bytes = static_cast<size_t>(s.w) * 3;
   ForEachRowPair(src, s, dst, d, true, [&](int, uint8_t* to, const uint8_t* from) { AddRow(to, from, bytes, k); });

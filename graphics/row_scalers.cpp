@@ -1,4 +1,5 @@
-// Row scalers of the scaled copies: bilinear resampling and nearest-neighbour error counters.
+// Row scalers of the scaled copies: 8-bit bilinear resampling and nearest-neighbour error
+// counters.
 #include "graphics/scaled_copy.h"
 
 namespace sorvin {
@@ -42,17 +43,6 @@ inline void Put24(uint8_t* out, int k, const uint8_t* src, int i) {
 }
 
 }  // namespace
-
-void ResampleRow24(uint8_t* out, const uint8_t* row, int count, int32_t start, int32_t step) {
-  int32_t x = start;
-  for (int k = 0; k < count; ++k, x += step) {
-    const uint8_t* p = row + 3 * (x >> 14);
-    const uint32_t f = x & 16383, g = 16384 - f;
-    out[3 * k] = static_cast<uint8_t>((p[0] * g + p[3] * f) >> 14);
-    out[3 * k + 1] = static_cast<uint8_t>((p[1] * g + p[4] * f) >> 14);
-    out[3 * k + 2] = static_cast<uint8_t>((p[2] * g + p[5] * f) >> 14);
-  }
-}
 
 void ResampleRow8(uint8_t* out, const uint8_t* row, int count, int32_t start, int32_t step) {
   int32_t x = start;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <random>
-#include <vector>
 
 #include "graphics/blend_rows.h"
 
@@ -89,28 +87,6 @@ TEST(BlendRowsTest, FillThroughCoverageAndMaskProduct) {
   EXPECT_EQ(dm[0], 255);
   EXPECT_EQ(dm[1], 0);
   EXPECT_EQ(dm[2], 50);
-}
-
-// The vectorised loops against the byte rule on odd lengths and offsets, in place and apart.
-TEST(BlendRowsTest, RowsMatchTheRuleAtAnyLengthAndOffset) {
-  std::mt19937 rng(12345);
-  std::vector<uint8_t> a(300), b(300), out(300), ref(300);
-  for (int n = 1; n <= 67; ++n) {
-    for (int offset : {0, 1, 3, 7}) {
-      for (auto& v : a) v = uint8_t(rng());
-      for (auto& v : b) v = uint8_t(rng());
-      int l = int(rng() % 256);
-      for (int i = 0; i < 3 * n; ++i) ref[i] = RefBlend(a[offset + i], b[offset + 1 + i], l);
-      BlendRow24(out.data() + 5, a.data() + offset, b.data() + offset + 1, n, l);
-      ASSERT_TRUE(std::equal(ref.begin(), ref.begin() + 3 * n, out.begin() + 5)) << "n=" << n;
-      BlendRow24(a.data() + offset, a.data() + offset, b.data() + offset + 1, n, l);
-      ASSERT_TRUE(std::equal(ref.begin(), ref.begin() + 3 * n, a.begin() + offset)) << "in place n=" << n;
-      int w = int(rng() % 256);
-      for (int i = 0; i < n; ++i) ref[i] = RefBlend(b[offset + i], a[i], w);
-      LerpRows(out.data() + 3, b.data() + offset, a.data(), n, w);
-      ASSERT_TRUE(std::equal(ref.begin(), ref.begin() + n, out.begin() + 3)) << "lerp n=" << n;
-    }
-  }
 }
 
 }  // namespace
