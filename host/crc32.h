@@ -19,5 +19,7 @@ void DescrambleImageData(uint8_t* buffer, int32_t length);
 void SetImageScrambleKey(std::string_view key);
 // True once SetImageScrambleKey has been called in this run.
 bool ImageScrambleKeySet();
+// Test aid: back to the all-zero image table of a run without a key.
+void ResetImageScrambleKeyForTesting();
 
 }  // namespace sorvin

@@ -17,10 +17,15 @@ namespace {
 constexpr size_t kBoxTextSize = 1024;
 
 std::string Format(const char* format, va_list ap) {
-  char buf[kBoxTextSize];
-  int n = std::vsnprintf(buf, sizeof buf, format, ap);
+  va_list measure;
+  va_copy(measure, ap);
+  int n = std::vsnprintf(nullptr, 0, format, measure);
+  va_end(measure);
   if (n < 0) return std::string();
-  // A longer text is cut at a character boundary below the buffer size.
+  std::string buf(static_cast<size_t>(n) + 1, '\0');
+  std::vsnprintf(buf.data(), buf.size(), format, ap);
+  buf.resize(static_cast<size_t>(n));
+  // Formatted in full first, so that the cut below the box size never splits a character.
   return sjis::Cut(buf, kBoxTextSize - 1);
 }
 

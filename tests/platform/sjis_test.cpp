@@ -20,6 +20,9 @@ TEST(Sjis, CaseFoldLeavesDoubleByteCharacters) {
   EXPECT_EQ(sjis::ToLower("AB" + kA), "ab" + kA);
   EXPECT_EQ(sjis::CompareIgnoreCase("DATA" + kA, "data" + kA), 0);
   EXPECT_NE(sjis::CompareIgnoreCase(kA, "\x83\x61"), 0);  // 'A' trail byte is not folded
+  EXPECT_EQ(sjis::ToUpper("ab\x83\x61"), "AB\x83\x61");   // nor is the 'a' of "ャ"
+  EXPECT_LT(sjis::CompareIgnoreCase("abc", "ABD"), 0);
+  EXPECT_GT(sjis::CompareIgnoreCase("ab" + kA, "AB"), 0);
 }
 
 TEST(Sjis, CutNeverSplitsACharacter) {
