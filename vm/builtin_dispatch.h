@@ -12,10 +12,10 @@ namespace sorvin {
 // pushed and the arguments are still in place.
 bool DispatchBuiltin(uint32_t id, int32_t argc, bool discard, int32_t* wait_until, int32_t* wait_aux);
 
-// The seam of OP_SYSCALL (discard 0) and OP_SYSCALL_DISCARD (discard 1), called with the
-// current frame's code position just past the instruction. A wait sets the VM state to 1 and
-// moves the position back to the instruction, so it runs again on the next tick.
-void CallBuiltin(uint32_t id, int32_t argc, int discard);
+// Installs the registry as the interpreter's built-in lookup. The call instruction then runs
+// the row's checks, its handler and the result repair; the instruction itself does the wait
+// step back and the tail. Self-managing rows are not yet served this way.
+void InstallBuiltinDispatcher();
 
 // The tail of a self-managing handler. Discard: releases the slots from top-1 down to base and
 // sets the frame's top to base. Keep: releases top-2 down to base, moves the value at top-1 to

@@ -4,7 +4,7 @@ namespace sorvin {
 
 std::span<const TBuiltinFamily* const> VmBuiltinFamilies() {
   static const TBuiltinFamily* const kFamilies[] = {
-      &kDebugBuiltins,
+      &kInputBuiltins, &kWaitBuiltins, &kSkipBuiltins, &kThreadBuiltins, &kDebugBuiltins,
   };
   return kFamilies;
 }

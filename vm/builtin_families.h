@@ -12,7 +12,6 @@ extern const TBuiltinFamily kInputBuiltins;    // input waits, cursor, screen mo
 extern const TBuiltinFamily kWaitBuiltins;     // time and frame waits, clock rate
 extern const TBuiltinFamily kSkipBuiltins;     // skip and auto modes, choice jumps, read marks
 extern const TBuiltinFamily kThreadBuiltins;   // threads and run control
-extern const TBuiltinFamily kEventBuiltins;    // events and cross-object calls
 extern const TBuiltinFamily kDebugBuiltins;    // debugout
 
 // The families above, in registration order.

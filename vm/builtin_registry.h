@@ -53,14 +53,14 @@ struct TBuiltinCall {
   int32_t* wait_aux = nullptr;
 };
 
-using TBuiltinHandler = int (*)(TBuiltinCall& call);
+using TBuiltinFn = int (*)(TBuiltinCall& call);
 
 struct TBuiltinRow {
   uint32_t id;
   const char* name;
   TBuiltinKind kind;
   const char* signature;
-  TBuiltinHandler handler;  // null only for kNotYetWritten
+  TBuiltinFn handler;  // null only for kNotYetWritten
 };
 
 struct TBuiltinFamily {
