@@ -1,0 +1,46 @@
+#include "vm/call_targets.h"
+
+#include <cstring>
+#include <vector>
+
+#include "vm/script_object.h"
+
+namespace sorvin {
+namespace {
+
+struct Target {
+  uint32_t name;
+  uint8_t* address;  // null: to be looked up again
+};
+
+std::vector<Target> g_targets;
+
+}  // namespace
+
+uint8_t* ResolveCallTarget(uint8_t* cache_field, uint32_t name) {
+  uint32_t handle;
+  std::memcpy(&handle, cache_field, sizeof handle);
+  if (handle >= 1 && handle <= g_targets.size() && g_targets[handle - 1].name == name) {
+    Target& t = g_targets[handle - 1];
+    if (!t.address) t.address = FindScriptFunction(name);
+    return t.address;
+  }
+  // Unknown handles (a cache field that was not 0 in the file) are resolved afresh.
+  uint8_t* address = FindScriptFunction(name);
+  g_targets.push_back(Target{name, address});
+  handle = static_cast<uint32_t>(g_targets.size());
+  std::memcpy(cache_field, &handle, sizeof handle);
+  return address;
+}
+
+size_t CallTargetCount() { return g_targets.size(); }
+
+void InvalidateCallTargetsIn(const uint8_t* code, int32_t size) {
+  for (Target& t : g_targets) {
+    if (t.address && t.address >= code && t.address < code + size) t.address = nullptr;
+  }
+}
+
+void ClearCallTargets() { g_targets.clear(); }
+
+}  // namespace sorvin
