@@ -55,21 +55,19 @@ void BlendRowPaletted(uint8_t* out, const uint8_t* a, const uint8_t* b, const TR
   }
 }
 
-void BlendRowMasked24(uint8_t* dst, const uint8_t* src, int count, const uint8_t* mask, int level) {
+void BlendRowMasked24(uint8_t* __restrict dst, const uint8_t* __restrict src, int count,
+                      const uint8_t* __restrict mask, int level) {
   if (level >= 255) return;
   unsigned l = static_cast<unsigned>(ClampLevel(level));
+  // Keep and copy are the weights (0, 256) and (256, 0), so one branch-free rule covers all
+  // three cases and gives the same bytes.
   for (int i = 0; i < count; ++i) {
     unsigned a = mask[i] + l + 1;
-    uint8_t* d = dst + 3 * i;
-    const uint8_t* s = src + 3 * i;
-    if (a >= 255) continue;
-    if (a <= 2) {
-      d[0] = s[0], d[1] = s[1], d[2] = s[2];
-      continue;
+    uint16_t wd = static_cast<uint16_t>(a >= 255 ? 256 : a <= 2 ? 0 : a);
+    uint16_t ws = static_cast<uint16_t>(a >= 255 ? 0 : a <= 2 ? 256 : 257 - a);
+    for (int k = 0; k < 3; ++k) {
+      dst[3 * i + k] = static_cast<uint8_t>(static_cast<uint16_t>(src[3 * i + k] * ws + dst[3 * i + k] * wd) >> 8);
     }
-    d[0] = MaskedChannel(s[0], d[0], a);
-    d[1] = MaskedChannel(s[1], d[1], a);
-    d[2] = MaskedChannel(s[2], d[2], a);
   }
 }
 

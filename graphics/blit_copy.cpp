@@ -10,6 +10,11 @@ namespace {
 
 void CopySameDepth(const TPage* src, const TPageRect& s, TPage* dst, const TPageRect& d) {
   const size_t bytes = static_cast<size_t>(s.w) * src->BytesPerPixel();
+  // Whole unpadded rows are one block: a single move, overlap-safe like the row walk.
+  if (s.x == 0 && d.x == 0 && bytes == size_t(src->stride) && bytes == size_t(dst->stride)) {
+    std::memmove(dst->Row(d.y), src->Row(s.y), bytes * s.h);
+    return;
+  }
   ForEachRowPair(src, s, dst, d, false, [&](int, uint8_t* to, const uint8_t* from) { std::memmove(to, from, bytes); });
 }
 
