@@ -27,6 +27,10 @@ struct PngStructs {
   }
 };
 
+// libpng's own messages would go to standard error; the engine shows one box instead.
+void PngErrorQuietly(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarningQuietly(png_structp, png_const_charp) {}
+
 void ShowPngError() {
   BoxRequest box;
   box.caption = Jp("PNG エラー");
@@ -37,7 +41,7 @@ void ShowPngError() {
 
 void ReadPng(std::string_view bytes, TDecodedImage& out, PngStructs& s) {
   TPngJob& job = s.job;
-  job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorQuietly, PngWarningQuietly);
   if (!job.png) throw TPngResult::kNoReadStruct;
   job.info = png_create_info_struct(job.png);
   if (!job.info) throw TPngResult::kNoInfoStruct;

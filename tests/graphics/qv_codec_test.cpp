@@ -3,6 +3,9 @@
 #include "graphics/qv_lz.h"
 #include "tests/graphics/image_fixture.h"
 
+// Fixture options name only the fields that matter.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace sorvin::test {
 namespace {
 
