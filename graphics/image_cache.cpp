@@ -122,6 +122,11 @@ int ResolveImageName(std::string_view name, std::string& out) {
 TPage* LoadImageCopy(std::string_view file) { return LoadImage(file, false); }
 TPage* LoadImageShared(std::string_view file) { return LoadImage(file, true); }
 
+TPage* LoadCachedPageForSize(std::string_view base) {
+  auto it = FindEntry(base);
+  return it == g_cache.entries.end() ? nullptr : FindPage(it->page);
+}
+
 int IsImage24Bit(std::string_view file) {
   TImageNameParts parts = SplitImageName(file);
   auto it = FindEntry(parts.base);

@@ -35,6 +35,8 @@ TPage* LoadImageCopy(std::string_view file);
 // FreePage without force (which spares a cached page). Any later cache insertion may evict it.
 TPage* LoadImageShared(std::string_view file);
 int IsImage24Bit(std::string_view file);
+// The cached page of a base name, for size queries only; null when not cached. Counts nothing.
+TPage* LoadCachedPageForSize(std::string_view base);
 void CacheImageCopy(const TPage* page, std::string_view file);
 void AddImageCacheEntry(TImageCacheEntry entry);
 // Fills the key-coloured pixels of a page just decoded from a ".qvt" difference image.
