@@ -139,6 +139,13 @@ TPage* GetMaskPage(const TPage* page) {
   return m;
 }
 
+bool IsMaskOfAnyPage(const TPage* page) {
+  if (!page) return false;
+  for (THandle id : Pages().IdsNewestFirst())
+    if (Pages().Find(id)->mask == page->handle) return true;
+  return false;
+}
+
 void SetFrontBuffer(TPage* page) { g_front_buffer = page ? page->handle : 0; }
 
 TPage* GetFrontBuffer() { return FindPage(g_front_buffer); }

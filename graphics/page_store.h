@@ -32,6 +32,8 @@ TPage* FindPage(THandle handle);
 bool AttachMaskPage(TPage* page, TPage* mask, bool owns);
 // The live mask page, or null (none, freed, or no longer matching).
 TPage* GetMaskPage(const TPage* page);
+// True when some live page uses this page as its mask page.
+bool IsMaskOfAnyPage(const TPage* page);
 
 // Front buffer: the page shown in the window. Freeing it resets it to null.
 void SetFrontBuffer(TPage* page);

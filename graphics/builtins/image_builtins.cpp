@@ -1,0 +1,123 @@
+// Built-ins that load image files into pages or ask for their sizes.
+#include <string>
+
+#include "graphics/blitters.h"
+#include "graphics/builtins/page_builtins.h"
+#include "graphics/dirty_sink.h"
+#include "graphics/image_cache.h"
+#include "graphics/image_decoders.h"
+#include "graphics/image_names.h"
+#include "graphics/page_clip.h"
+#include "graphics/page_store.h"
+#include "platform/sjis.h"
+#include "platform/text_encoding.h"
+#include "vm/run_mode.h"
+#include "vm/script_error.h"
+
+namespace sorvin {
+namespace {
+
+constexpr size_t kMaxName = 259;
+
+std::string ArgName(const TBuiltinCall& c, int k) { return sjis::Cut(ArgString(c, k), kMaxName); }
+
+// The page a file gives, with the missing-file message and a 1 x 1 stand-in.
+TPage* CreateFromFile(const std::string& name, const char* missing, bool* loaded) {
+  std::string file;
+  *loaded = false;
+  if (ResolveImageName(name, file) != 0) {
+    ReportScriptError(Jp(missing), name.c_str());
+    return IsMaskName(SplitImageName(name).base) ? CreatePage8(1, 1, false) : CreatePage24(1, 1, false);
+  }
+  *loaded = true;
+  return LoadImageCopy(file);
+}
+
+int32_t ImageSize(const std::string& file, bool want_x) {
+  std::string base = SplitImageName(file).base, ext = SplitImageName(file).ext;
+  if (TPage* p = LoadCachedPageForSize(base)) return want_x ? p->width : p->height;
+  if (sjis::CompareIgnoreCase(ext, ".png") == 0) return want_x ? GetPngWidth(file) : GetPngHeight(file);
+  if (sjis::CompareIgnoreCase(ext, ".bmp") == 0) return want_x ? GetBmpWidth(file) : GetBmpHeight(file);
+  return want_x ? GetImageHeaderWidth(file) : GetImageHeaderHeight(file);
+}
+
+int PicLen(TBuiltinCall& c, bool want_x) {
+  std::string name = ArgName(c, 0), file;
+  while (ResolveImageName(name, file) != 0) {
+    if (GetRunMode() == kRunProduct) return ReturnInt(c, 1);
+    ReportScriptError(Jp("pic_len_x : ファイル[%s]が存在しません"), name.c_str());
+  }
+  return ReturnInt(c, ImageSize(file, want_x));
+}
+
+}  // namespace
+
+int page_create_file(TBuiltinCall& c) {
+  bool loaded;
+  TPage* p = CreateFromFile(ArgName(c, 0), "page_create_file : ファイル[%s]が存在しません", &loaded);
+  return ReturnInt(c, p ? static_cast<int32_t>(p->handle) : 0);
+}
+
+int page_create_file_withalfa(TBuiltinCall& c) {
+  std::string name = ArgName(c, 0);
+  bool loaded;
+  TPage* p = CreateFromFile(name, "page_create_file : ファイル[%s]が存在しません", &loaded);
+  std::string mask_file;
+  if (p && loaded && ResolveImageName(SplitImageName(name).base + "_", mask_file) == 0) {
+    TPage* m = LoadImageCopy(mask_file);
+    if (!AttachMaskPage(p, m, true)) FreePage(m, true);  // only an 8-bit mask of the same size
+  }
+  return ReturnInt(c, p ? static_cast<int32_t>(p->handle) : 0);
+}
+
+int pic_len_x(TBuiltinCall& c) { return PicLen(c, true); }
+int pic_len_y(TBuiltinCall& c) { return PicLen(c, false); }
+
+int pic_set_key(TBuiltinCall& c) {
+  SetImageKey(ArgString(c, 0));
+  return ReturnInt(c, 0);
+}
+
+int pic_exists(TBuiltinCall& c) {
+  std::string file;
+  return ReturnInt(c, ResolveImageName(ArgName(c, 0), file) == 0 ? 1 : 0);
+}
+
+int pic_unpack(TBuiltinCall& c) {
+  TPage* page = ArgPage(c, 0);
+  if (!page) return PageError("pic_unpack : ページが存在しません"), ReturnInt(c, 0);
+  std::string name = ArgName(c, 1), file;
+  if (ResolveImageName(name, file) != 0) {
+    ReportScriptError(Jp("pic_unpack : ファイル[%s]が存在しません"), name.c_str());
+    return ReturnInt(c, 0);
+  }
+  if (page->is8 && IsImage24Bit(file)) {
+    ReportScriptError(Jp("pic_unpack : ファイル[%s]を8bitページに転送しています"), name.c_str());
+    return ReturnInt(c, 0);
+  }
+  TPageRect s{0, 0, ImageSize(file, true), ImageSize(file, false)};
+  TPageRect d{ArgIntOr(c, 2, 0), ArgIntOr(c, 3, 0), 0, 0};
+  // The mask is a caller-owned copy loaded first, so that no later cache insertion can evict the
+  // shared picture while it is in use.
+  std::string mask_file;
+  TPage* mk = nullptr;
+  if (!page->is8 && ResolveImageName(SplitImageName(file).base + "_", mask_file) == 0) mk = LoadImageCopy(mask_file);
+  TPage* img = LoadImageShared(file);
+  if (img && ClipCopyRects(img, &s, page, &d) == 0) {
+    const THandle old_mask = img->mask;
+    const int32_t old_owns = img->ownsMask;
+    if (mk && AttachMaskPage(img, mk, false)) {
+      MaskedBlendCopy(img, s, page, d, 0);
+    } else {
+      CopyPageRect(img, s, page, d);
+    }
+    img->mask = old_mask;
+    img->ownsMask = old_owns;
+    MarkDirtyRect(page, d);
+  }
+  FreePage(img, false);
+  FreePage(mk, false);
+  return ReturnInt(c, 0);
+}
+
+}  // namespace sorvin
