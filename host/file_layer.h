@@ -18,24 +18,44 @@ void SetArchivePrefixFolder(std::string_view folder);
 // The uninstaller accepts loose files outside any data set.
 void AllowPlainFiles(bool allow);
 
+// Called once per indexed file during a folder scan (the window pumps its messages there).
+// No-op until set; runs with the layer's lock held, so it must not register or release sources.
+using ScanProgressHook = void (*)();
+void SetScanProgressHook(ScanProgressHook hook);
+
+// Data files are always opened read-only in binary mode, whatever mode a caller passes: the
+// game's archives and folders are never written through this layer.
 // Opens a data file; asks Retry/Cancel until it opens (Cancel ends the program). Never null.
+// Main thread only: other threads use OpenDataFile or LocateDataFile and report to it.
 std::FILE* Ffopen(std::string_view name, const char* mode);
 // Lookup without asking; null when not found. An archive member comes positioned at its start.
 std::FILE* OpenDataFile(std::string_view name, const char* mode);
+
+// Where a data file's bytes lie: a loose file (offset 0, its length) or an archive member.
+struct TDataFileLocation {
+  std::string path;  // absolute host path
+  uint64_t offset = 0;
+  uint64_t size = 0;
+};
+// The lookup of OpenDataFile without keeping the file open; false when not found. Lets a reader
+// on another thread reopen the bytes itself and stay within the member.
+bool LocateDataFile(std::string_view name, TDataFileLocation& out);
 uint64_t GetDataFileTime(std::string_view name);
 int32_t GetDataFileSize(std::string_view name);
 // Host path to open for the name (the archive's path for a member); empty when not found.
 std::string GetDataFilePath(std::string_view name);
 int DataFileExists(std::string_view name);
 
-// Reads a whole data file through the lookup; false when it is not found.
+// Reads a whole data file (exactly the member's bytes) through the lookup; false when it is not
+// found or cannot be read in full.
 bool ReadDataFile(std::string_view name, std::string& out);
 
 // Development start-up: copies an archive into the disk-cache folder when it is new or newer.
 void SetDiskCacheFolder(std::string_view folder, bool discard);
 void CacheArchiveOnDisk(std::string_view name);
 
-// Save-data paths under the development save folder when one is set.
+// Save-data paths under the development save folder when one is set. Engine paths (CP932, "\").
+// A path that is absolute or climbs with ".." is refused: the result is then empty.
 void SetSaveFolder(std::string_view folder);
 std::string ResolveSavePath(std::string_view path);
 

@@ -32,7 +32,7 @@ struct TScriptObject {
 constexpr char kObjectMagicPlain[16] = "SorvinObjV1.000";
 constexpr char kObjectMagicScrambled[16] = "SorvinObjX1.000";
 
-// A file's contents after every field was checked against its size.
+// A file's contents after every field was checked against its size; X code is descrambled.
 struct TParsedObject {
   bool scrambled = false;
   int32_t entry = -1;

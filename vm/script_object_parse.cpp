@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "host/crc32.h"
 #include "vm/script_object.h"
 
 namespace sorvin {
@@ -62,6 +63,7 @@ bool ParseScriptObject(std::string_view bytes, TParsedObject& out, std::string* 
   out.line_count = static_cast<int32_t>(lines);
   const auto* code = reinterpret_cast<const uint8_t*>(r.here());
   out.code.assign(code, code + size);
+  if (out.scrambled) DescrambleScriptObject(out.code.data(), static_cast<int32_t>(size));
   return true;
 }
 

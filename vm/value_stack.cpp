@@ -62,7 +62,6 @@ TValue* TopValue(int32_t k) {
 
 void PushInt(int32_t n) {
   TValue v;
-  v.i = 0;
   v.i = n;
   PushValue(v);
 }
@@ -70,7 +69,6 @@ void PushInt(int32_t n) {
 void PushFloat(uint32_t bits) {
   TValue v;
   v.type = kTypeFloat;
-  v.i = 0;
   v.bits = bits;
   PushValue(v);
 }

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     if (it == builtins.end()) return std::nullopt;
     return it->second;
   };
-  sorvin::test::AsmResult r = sorvin::test::Assemble(source, options);
+  sorvin::test::AsmResult r = sorvin::test::AssembleWithEngineScrambler(source, options);
   if (!r.ok) {
     std::fprintf(stderr, "%s: %s\n", argv[1], r.error.c_str());
     return 1;

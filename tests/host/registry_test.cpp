@@ -7,7 +7,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace sorvin {
 namespace {
@@ -28,7 +28,7 @@ class RegistryTest : public ::testing::Test {
     if (result) *result = r;
     return buf;
   }
-  test::TempDir dir_;
+  test::TempFolder dir_;
 };
 
 TEST_F(RegistryTest, IntegersAreDecimalText) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace sorvin {
 namespace {
@@ -17,7 +17,7 @@ class AtomicFileTest : public ::testing::Test {
     EXPECT_TRUE(ReadWholeFile(p, s));
     return s;
   }
-  test::TempDir dir_;
+  test::TempFolder dir_;
 };
 
 TEST_F(AtomicFileTest, WritesReplacesAndCreatesFolders) {

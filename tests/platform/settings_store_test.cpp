@@ -5,7 +5,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/settings_codec.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace sorvin {
 namespace {
@@ -24,7 +24,7 @@ class SettingsStoreTest : public ::testing::Test {
     ReadWholeFile(*SettingsKeyFolder(key) / "@values", s);
     return s;
   }
-  test::TempDir dir_;
+  test::TempFolder dir_;
   SettingsKey key_{"HKEY_CURRENT_USER", "Software", "SORVIN_SYSTEM", "SORVIN_RUNTIME"};
 };
 
