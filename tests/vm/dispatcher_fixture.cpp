@@ -80,13 +80,17 @@ void DispatcherFixture::TearDown() {
 }
 
 TScriptObject* DispatcherFixture::Object(const std::string& file, const std::string& source) {
+  WriteObject(file, source);
+  return LoadScriptObject(file);
+}
+
+void DispatcherFixture::WriteObject(const std::string& file, const std::string& source) {
   AsmOptions options;
   options.builtin_id = IdByName;
   folder.Write("scenario/" + file + ".sno", AssembleOrFail(source, options));
   // The folder's index is read when it is mounted: mount it afresh to see the new file.
   ResetFileLayerForTesting();
   ForgetScenarioSetsForTesting();
-  return LoadScriptObject(file);
 }
 
 int DispatcherFixture::RunTicks(int limit) {

@@ -60,6 +60,8 @@ class DispatcherFixture : public InterpFixture {
 
   // Assembles the source (built-ins by name), writes it as scenario/<file>.sno and loads it.
   TScriptObject* Object(const std::string& file, const std::string& source);
+  // The same without loading it: for the built-ins that load objects themselves.
+  void WriteObject(const std::string& file, const std::string& source);
   // The main thread (id 0) at the function of the loaded objects.
   TScriptThread* Main(const std::string& function) { return StartThread(function, 0); }
   // Runs ticks until the run ends or `limit` ticks passed; returns the ticks run.
