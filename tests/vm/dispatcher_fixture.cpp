@@ -15,16 +15,6 @@
 namespace sorvin::test {
 namespace {
 
-int trace(TBuiltinCall& c) {
-  std::string s;
-  for (int k = 0; k < c.argc; ++k) {
-    if (ArgType(c, k) == kTypeString) s += std::string(ArgString(c, k)) + ",";
-    else s += std::to_string(ArgInt(c, k)) + ",";
-  }
-  Trace().push_back(s);
-  return ReturnInt(c, c.argc);
-}
-
 int wait_ticks(TBuiltinCall& c) {
   if (++*c.wait_aux < ArgInt(c, 0)) return kBuiltinWait;
   *c.wait_aux = 0;
@@ -32,7 +22,7 @@ int wait_ticks(TBuiltinCall& c) {
 }
 
 constexpr TBuiltinRow kRows[] = {
-    {kTraceId, "trace", TBuiltinKind::kNormal, "*", trace},
+    {kTraceId, "trace", TBuiltinKind::kNormal, "*", TraceArgs},
     {kWaitTicksId, "wait_ticks", TBuiltinKind::kNormal, "i", wait_ticks},
 };
 const TBuiltinFamily kTestFamily{"test", kRows};
@@ -49,6 +39,16 @@ std::optional<uint32_t> IdByName(std::string_view name) {
 std::vector<std::string>& Trace() {
   static std::vector<std::string> t;
   return t;
+}
+
+int TraceArgs(TBuiltinCall& c) {
+  std::string s;
+  for (int k = 0; k < c.argc; ++k) {
+    if (ArgType(c, k) == kTypeString) s += std::string(ArgString(c, k)) + ",";
+    else s += std::to_string(ArgInt(c, k)) + ",";
+  }
+  Trace().push_back(s);
+  return ReturnInt(c, c.argc);
 }
 
 void DispatcherFixture::SetUp() {

@@ -11,6 +11,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/vm/interp_fixture.h"
 #include "vm/builtin_host.h"
+#include "vm/builtin_registry.h"
 
 namespace sorvin::test {
 
@@ -19,6 +20,8 @@ namespace sorvin::test {
 constexpr uint32_t kTraceId = 0x7E570101;
 constexpr uint32_t kWaitTicksId = 0x7E570102;
 std::vector<std::string>& Trace();
+// The trace handler: records its arguments ("1,a,") and returns their count.
+int TraceArgs(TBuiltinCall& c);
 
 class RecordingBuiltinHost : public BuiltinHost {
  public:
