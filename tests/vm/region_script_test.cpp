@@ -57,13 +57,26 @@ TBuiltinHandler Lookup(uint32_t id) {
   return g_fallback ? g_fallback(id) : nullptr;
 }
 
-class RegionScriptTest : public InterpFixture {
+// The interpreter fixture with a fresh input layer and hook table.
+class InputVmFixture : public InterpFixture {
  protected:
   void SetUp() override {
     InterpFixture::SetUp();
     ResetMainWindowForTesting();
     ResetInputForTesting();
     ResetInput();
+  }
+  void TearDown() override {
+    ResetInputForTesting();
+    ResetMainWindowForTesting();
+    InterpFixture::TearDown();
+  }
+};
+
+class RegionScriptTest : public InputVmFixture {
+ protected:
+  void SetUp() override {
+    InputVmFixture::SetUp();
     ClearBuiltinRegistry();
     for (const TBuiltinFamily* f : HostBuiltinFamilies()) ASSERT_TRUE(RegisterBuiltinFamily(*f));
     g_fallback = SetBuiltinLookup(Lookup);
@@ -76,9 +89,7 @@ class RegionScriptTest : public InterpFixture {
     SetThreadResetHook(previous_hook_);
     SetBuiltinLookup(g_fallback);
     ClearBuiltinRegistry();
-    ResetInputForTesting();
-    ResetMainWindowForTesting();
-    InterpFixture::TearDown();
+    InputVmFixture::TearDown();
   }
   ThreadResetHook previous_hook_ = nullptr;
 };
@@ -109,21 +120,16 @@ TEST_F(RegionScriptTest, HandlersRunInOrderWithTheirArguments) {
   EXPECT_EQ(RecordedValues(), (std::vector<int32_t>{100, 1, 0, 300, 1, 0, 200, 1, 0, 100, 2, 200, 200, 2, 200}));
 }
 
-class RegionNavigationTest : public InterpFixture {
+class RegionNavigationTest : public InputVmFixture {
  protected:
   void SetUp() override {
-    InterpFixture::SetUp();
-    ResetMainWindowForTesting();
-    ResetInputForTesting();
-    ResetInput();
+    InputVmFixture::SetUp();
     thread_ = CreateScriptThread(1);
     SwitchThread(thread_);
   }
   void TearDown() override {
     FreeClickRegions(*thread_);
-    ResetInputForTesting();
-    ResetMainWindowForTesting();
-    InterpFixture::TearDown();
+    InputVmFixture::TearDown();
   }
   void Add(int id, int x, int y, int w, int h, int hot) {
     TClickRegion r{};
