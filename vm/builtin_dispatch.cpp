@@ -1,0 +1,84 @@
+#include "vm/builtin_dispatch.h"
+
+#include "platform/text_encoding.h"
+#include "vm/builtin_registry.h"
+#include "vm/exec_context.h"
+#include "vm/script_error.h"
+#include "vm/value_stack.h"
+
+namespace sorvin {
+namespace {
+
+// Headroom for a result, so that argument pointers stay valid while the handler pushes.
+constexpr int32_t kResultHeadroom = 4;
+
+TValue* Slots() { return GetExecContext().stack->slots; }
+int32_t& Top() { return *GetExecContext().top; }
+
+// Makes the stack hold exactly the arguments plus one result.
+void RepairResult(int32_t base, int32_t argc) {
+  int32_t want = base + argc + 1;
+  while (Top() < want) PushInt(0);
+  while (Top() > want) PopValue();
+}
+
+// After a wait the arguments must be exactly as they were.
+void DropWaitExtras(int32_t base, int32_t argc) {
+  while (Top() > base + argc) PopValue();
+}
+
+}  // namespace
+
+void DropBuiltinArgs(int32_t base, int32_t top, bool discard) {
+  TValue* slots = Slots();
+  if (discard) {
+    for (int32_t k = top - 1; k >= base; --k) ReleaseValue(slots[k]);
+    Top() = base;
+    return;
+  }
+  for (int32_t k = top - 2; k >= base; --k) ReleaseValue(slots[k]);
+  if (top - 1 != base) {
+    slots[base] = slots[top - 1];  // ownership moves with the record
+    slots[top - 1] = TValue{};
+  }
+  Top() = base + 1;
+}
+
+bool DispatchBuiltin(uint32_t id, int32_t argc, bool discard, int32_t* wait_until, int32_t* wait_aux) {
+  int32_t frame_base = *GetExecContext().base;
+  int32_t available = Top() - frame_base;
+  if (argc < 0 || argc > available) {
+    ReportScriptError("built-in %08X: %d arguments, %d on the stack", id, argc, available);
+    argc = argc < 0 ? 0 : available;
+  }
+  ReserveStackSlots(kResultHeadroom);
+  TBuiltinCall call;
+  call.row = FindBuiltin(id);
+  call.argc = argc;
+  call.base = Top() - argc;
+  call.discard = discard;
+  call.wait_until = wait_until;
+  call.wait_aux = wait_aux;
+
+  if (!call.row) {
+    ReportScriptError(Jp("組み込み関数[%08X]は定義されていません"), id);
+    PushInt(0);
+  } else if (call.row->kind == TBuiltinKind::kSelfManaging) {
+    call.row->handler(call);
+    return false;
+  } else if (call.row->kind == TBuiltinKind::kNotYetWritten) {
+    ReportBuiltinError(call, Jp("この組み込み関数はまだ使えません"));
+    PushInt(0);
+  } else if (!CheckBuiltinArguments(call)) {
+    PushInt(0);
+  } else if (call.row->handler(call) != kBuiltinDone) {
+    DropWaitExtras(call.base, argc);
+    return true;
+  } else {
+    RepairResult(call.base, argc);
+  }
+  DropBuiltinArgs(call.base, Top(), discard);
+  return false;
+}
+
+}  // namespace sorvin

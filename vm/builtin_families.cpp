@@ -1,0 +1,12 @@
+#include "vm/builtin_families.h"
+
+namespace sorvin {
+
+std::span<const TBuiltinFamily* const> VmBuiltinFamilies() {
+  static const TBuiltinFamily* const kFamilies[] = {
+      &kInputBuiltins, &kWaitBuiltins, &kSkipBuiltins, &kThreadBuiltins, &kDebugBuiltins,
+  };
+  return kFamilies;
+}
+
+}  // namespace sorvin

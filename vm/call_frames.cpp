@@ -1,0 +1,85 @@
+// Opening frames: calls from native code, the nesting limit and new threads started by scripts.
+#include <cstring>
+
+#include "host/message_box.h"
+#include "platform/exit.h"
+#include "platform/text_encoding.h"
+#include "vm/script_error.h"
+#include "vm/script_object.h"
+#include "vm/script_thread.h"
+#include "vm/value_stack.h"
+
+namespace sorvin {
+namespace {
+
+// The count of values the caller says it pushed must lie within what its frame owns, or the
+// callee would release the caller's own slots on return.
+int32_t CheckedArgCount(int32_t argc) {
+  const TCallFrame* f = CurrentFrame();
+  if (argc >= 0 && argc <= f->top - f->base) return argc;
+  ReportScriptError(Jp("引数の数[%d]が不正です。"), argc);
+  return 0;
+}
+
+}  // namespace
+
+void PushFrame(TScriptThread* t) {
+  if (t->depth + 1 >= kMaxCallFrames) {
+    ShowFatalError("%s", Jp("スタックオーバーフロー : ネストが深すぎます"));
+    QuitProcess(-1);
+  }
+  const TCallFrame& below = t->frames[t->depth];
+  ++t->depth;
+  TCallFrame& f = t->frames[t->depth];
+  std::memset(&f, 0, sizeof f);
+  f.base = f.top = below.top;
+  f.code = below.code;
+  f.line = below.line;
+  f.code_begin = below.code_begin;
+  f.code_end = below.code_end;
+  if (t == CurrentThread()) SyncExecContext();
+}
+
+void CallScriptFunction(uint32_t name, int32_t argc) {
+  TScriptThread* t = CurrentThread();
+  if (!t) return;
+  argc = CheckedArgCount(argc);
+  uint8_t* target = FindScriptFunction(name);
+  TCallFrame& caller = t->frame();
+  caller.discard = 0;
+  PushInt(argc);
+  PushFrame(t);
+  t->frames[t->depth - 1].top -= argc + 1;
+  TCallFrame& f = t->frame();
+  f.code = target;
+  f.code_begin = f.code_end = nullptr;
+}
+
+int StartScriptThread(int32_t argc, bool child) {
+  TScriptThread* creator = CurrentThread();
+  const TValue* code = TopValue(0);
+  if (argc < 1 || argc > StackTop() - CurrentFrame()->base || code->type != kTypeInt) {
+    ReportScriptError("%s", Jp("thread_create : 関数が指定されていません"));
+    PushInt(0);
+    return 0;
+  }
+  uint8_t* target = FindScriptFunction(static_cast<uint32_t>(code->i));
+  TScriptThread* t = CreateScriptThread(-1);
+  if (child) t->creator = creator;
+  t->frames[0].code = target;
+  int32_t first_arg = StackTop() - argc;  // the deepest argument
+  SwitchThread(t);
+  ReserveStackSlots(argc + 1);
+  for (int32_t k = 0; k < argc - 1; ++k) {
+    TValue v;
+    CopyValue(v, creator->stack.slots[first_arg + k]);
+    PushValue(v);
+  }
+  PushInt(argc - 1);
+  t->frames[0].base = t->frames[0].top;
+  SwitchThread(creator);
+  PushInt(t->state == kThreadRunning ? t->id : 0);
+  return 0;
+}
+
+}  // namespace sorvin

@@ -1,0 +1,68 @@
+// Line markers (read marks, the always-read list, the debugger) and the text instructions,
+// which are decoded here and run by the message engine through the host.
+#include "platform/sjis.h"
+#include "platform/text_encoding.h"
+#include "vm/exec.h"
+#include "vm/opcodes.h"
+#include "vm/read_marks.h"
+#include "vm/script_error.h"
+#include "vm/script_object.h"
+#include "vm/skip_modes.h"
+#include "vm/vm_host.h"
+
+namespace sorvin {
+
+void ExecLine(TVm& r) {
+  if (!HaveOperands(r, 2)) return;
+  int32_t line = Rd16(r.ip);
+  r.ip += 2;
+  TCallFrame& f = *r.f;
+  f.line = line;
+  if (r.th->id == 0) {
+    if (!f.read_mark) {
+      TScriptObject* o = FindObjectByAddress(r.ip - 4);
+      f.read_mark = o && o->read_mark ? o->read_mark : kNoReadMark;
+    }
+    if (f.read_mark != kNoReadMark) SetLineRead(TestAndSetReadMark(f.read_mark, line));
+    else if (r.th->depth == 0) SetLineRead(false);
+  }
+  std::string_view always = GetAlwaysReadList();
+  if (!always.empty()) {
+    TScriptObject* o = FindObjectByAddress(r.ip - 4);
+    if (o && sjis::Find(always, o->name) != std::string_view::npos) SetLineRead(true);
+  }
+  VmHost& host = GetVmHost();
+  if (host.DebuggerAttached()) {
+    Flush(r);
+    host.CheckDebuggerBreak(line);
+    Reload(r);
+  }
+}
+
+void ExecText(TVm& r, int op) {
+  VmHost& host = GetVmHost();
+  if (op == OP_MESSAGE) {
+    Flush(r);
+    host.ExecuteMessage();
+    Reload(r);
+    return;
+  }
+  if (!HaveOperands(r, 2)) return;
+  int32_t n = Rd16(r.ip);
+  r.ip += 2;
+  if (n < 1) n = 0;
+  if (r.f->code_end - r.ip < n) {
+    ReportScriptError(Jp("文字列の長さ[%d]がコードの範囲を超えています。"), n);
+    RunOffEnd(r);
+    return;
+  }
+  std::string_view bytes(reinterpret_cast<const char*>(r.ip), static_cast<size_t>(n));
+  r.ip += n;
+  bytes = bytes.substr(0, bytes.find('\0'));  // the copy always ends at a terminator
+  Flush(r);
+  if (op == OP_TEXT) host.ExecuteText(bytes);
+  else host.ExecuteCtrl(bytes);
+  Reload(r);
+}
+
+}  // namespace sorvin
