@@ -6,7 +6,7 @@
 
 #include "platform/text_encoding.h"
 #include "tests/support/scripted_boxes.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_folder.h"
 #include "vm/builtin_dispatch.h"
 #include "vm/builtin_families.h"
 #include "vm/debug_log.h"
@@ -59,7 +59,7 @@ class ReporterTest : public VmFixture {
     s << in.rdbuf();
     return s.str();
   }
-  TempDir dir_;
+  TempFolder dir_;
 };
 
 TEST(ScriptErrorText, PrefixByDepth) {
