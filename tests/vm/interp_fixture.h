@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/crc32.h"
+#include "vm/call_targets.h"
 #include "tests/support/assembler.h"
 #include "tests/support/fake_vm_host.h"
 #include "vm/builtin_seam.h"
