@@ -22,7 +22,9 @@ bool g_executing = false;
 void Slow(TVm& r, int op) {
   switch (op) {
     case OP_PUSH_INT:
-      HaveOperands(r, 4);
+      if (!HaveOperands(r, 4)) return;
+      PushIntRaw(r, Rd32(r.ip));
+      r.ip += 4;
       return;
     case OP_LOAD: ExecLoad(r); return;
     case OP_CALL:
@@ -87,7 +89,8 @@ enum TForm : uint8_t {
 constexpr int kOperInt(int oper) { return kOpOperatorBase + 8 * oper + kTypeInt; }
 constexpr int kOperStr(int oper) { return kOpOperatorBase + 8 * oper + kTypeString; }
 
-constexpr int kFormTableSize = OP_JMP_TABLE + 1;
+// Indexed by the whole 16-bit opcode, so the fetch needs no range check before the lookup.
+constexpr int kFormTableSize = 0x10000;
 struct TFormTable {
   uint8_t form[kFormTableSize];
 };
@@ -142,15 +145,22 @@ inline std::string_view StrView(const TValue& v) { return v.str ? v.str->view() 
     if (g_vm_state_word != kVmRun || !r.th) return;       \
     SORVIN_RELOAD();                                      \
   } while (0)
-// Fetches the next opcode and jumps to its form. The opcode's two bytes are checked here; each
-// form checks the rest of its instruction's extent once.
-#define SORVIN_NEXT()                                                        \
-  do {                                                                       \
-    if (__builtin_expect(end - ip < 2, 0)) goto off_end;                     \
-    op = RdOp(ip);                                                           \
-    ip += 2;                                                                 \
-    goto* kLabels[op < kFormTableSize ? kForms.form[op] : uint8_t{kFormSlow}];        \
+// Fetches the next opcode and jumps to its form. A form that has checked that its whole
+// instruction and the next opcode lie inside the code continues with SORVIN_NEXT_FITS; the
+// others let SORVIN_NEXT check the opcode's two bytes.
+#define SORVIN_NEXT_FITS()                \
+  do {                                    \
+    op = RdOp(ip);                        \
+    ip += 2;                              \
+    goto* kLabels[kForms.form[op]];       \
   } while (0)
+#define SORVIN_NEXT()                                    \
+  do {                                                   \
+    if (__builtin_expect(end - ip < 2, 0)) goto off_end; \
+    SORVIN_NEXT_FITS();                                  \
+  } while (0)
+// The local slot at base + the operand's slot, when it lies in 1 .. below-1.
+#define SORVIN_LOCAL_INDEX(below) (static_cast<uint32_t>(base + Rd16(ip + 6) - 1) < static_cast<uint32_t>((below) - 1))
 // Pushing forms make sure the stack has room before they write above the top.
 #define SORVIN_ROOM()                                         \
   do {                                                        \
@@ -161,6 +171,18 @@ inline std::string_view StrView(const TValue& v) { return v.str ? v.str->view() 
       limit = r.th->stack.capacity - kStackHeadroom;          \
     }                                                         \
   } while (0)
+// An int result is mostly tested or stored at once: those two instructions are entered by a
+// direct jump, which the branch predictor follows far better than the shared table jump. They
+// still make every check of their own.
+#define SORVIN_AFTER_INT_RESULT()                                  \
+  do {                                                             \
+    if (__builtin_expect(end - ip < 2, 0)) goto off_end;           \
+    op = RdOp(ip);                                                 \
+    ip += 2;                                                       \
+    if (op == OP_JMP_FALSE || op == OP_JMP_TRUE) goto jmp_true;    \
+    if (op == kOpAssignDiscardBase + kTypeInt) goto let_int;       \
+    goto* kLabels[kForms.form[op]];                                \
+  } while (0)
 #define SORVIN_INT_BINARY(label, expr)                                              \
   label : {                                                                         \
     if (top - base < 2 || (s[top - 1].type | s[top - 2].type) != kTypeInt) goto slow; \
@@ -170,7 +192,7 @@ inline std::string_view StrView(const TValue& v) { return v.str ? v.str->view() 
     (void)b;                                                                        \
     WriteIntPayload(s[top - 2], static_cast<int32_t>(expr));                        \
     --top;                                                                          \
-    SORVIN_NEXT();                                                                  \
+    SORVIN_AFTER_INT_RESULT();                                                      \
   }
 
 void Dispatch(TVm& r) {
@@ -198,11 +220,11 @@ off_end:
   SORVIN_NEXT();
 
 push_int:
-  if (end - ip < 4) goto slow;
+  if (end - ip < 4 + 2) goto slow;
   SORVIN_ROOM();
   WriteIntTemp(s[top++], Rd32(ip));
   ip += 4;
-  SORVIN_NEXT();
+  SORVIN_NEXT_FITS();
 
 push_str: {
   if (end - ip < 2) goto slow;
@@ -219,10 +241,9 @@ push_str: {
 }
 
 load: {
-  if (end - ip < kVarOperandSize) goto slow;
+  if (end - ip < kVarOperandSize + 2 || !SORVIN_LOCAL_INDEX(top)) goto slow;
   uint16_t flags = RdOp(ip);
   int32_t index = base + Rd16(ip + 6);
-  if (index < 1 || index >= top) goto slow;
   if (flags == kPlainLocalInt) {
     if (s[index].type != kTypeInt) goto slow;
     SORVIN_ROOM();
@@ -240,29 +261,28 @@ load: {
   }
   ++top;
   ip += kVarOperandSize;
-  SORVIN_NEXT();
+  SORVIN_NEXT_FITS();
 }
 
 let_int: {  // = int into a local, dropped
-  if (end - ip < kVarOperandSize || RdOp(ip) != kPlainLocalInt || top - base < 1 ||
-      s[top - 1].type != kTypeInt) {
+  if (end - ip < kVarOperandSize + 2 || RdOp(ip) != kPlainLocalInt || top - base < 1 ||
+      s[top - 1].type != kTypeInt || !SORVIN_LOCAL_INDEX(top - 1)) {
     goto slow;
   }
   int32_t index = base + Rd16(ip + 6);
-  if (index < 1 || index >= top - 1 || IsObjectType(s[index].type)) goto slow;
+  if (IsObjectType(s[index].type)) goto slow;
   WriteLocalInt(s[index], RdU32(ip + 2), s[top - 1].i);
   --top;
   ip += kVarOperandSize;
-  SORVIN_NEXT();
+  SORVIN_NEXT_FITS();
 }
 
 let_str: {  // = string into a local, dropped: the top's reference moves into the variable
   if (end - ip < kVarOperandSize || RdOp(ip) != kPlainLocalString || top - base < 1 ||
-      s[top - 1].type != kTypeString) {
+      s[top - 1].type != kTypeString || !SORVIN_LOCAL_INDEX(top - 1)) {
     goto slow;
   }
   int32_t index = base + Rd16(ip + 6);
-  if (index < 1 || index >= top - 1) goto slow;
   TValue moved = s[top - 1];
   moved.name = RdU32(ip + 2);
   moved.scope = kScopeLocal;
@@ -332,8 +352,9 @@ elem_add_int: {  // += int into one element of a local int array, dropped
       (s[top - 1].type | s[top - 2].type) != kTypeInt) {
     goto slow;
   }
+  if (!SORVIN_LOCAL_INDEX(top)) goto slow;
   int32_t index = base + Rd16(ip + 6);
-  if (index < 1 || index >= top || s[index].type != kTypeIntArray || !s[index].arr) goto slow;
+  if (s[index].type != kTypeIntArray || !s[index].arr) goto slow;
   TRefArray* a = s[index].arr;
   if (a->dim1 <= 0 || a->dim2 <= 0 || a->dim3 <= 0) goto slow;
   int32_t k = s[top - 1].i % a->dim1;
@@ -347,7 +368,10 @@ elem_add_int: {  // += int into one element of a local int array, dropped
 }
 
 #undef SORVIN_INT_BINARY
+#undef SORVIN_AFTER_INT_RESULT
 #undef SORVIN_ROOM
+#undef SORVIN_LOCAL_INDEX
+#undef SORVIN_NEXT_FITS
 #undef SORVIN_NEXT
 #undef SORVIN_SLOW
 #undef SORVIN_RELOAD
