@@ -41,7 +41,8 @@ bool ReadTypeList(TVm& r, int32_t& n, const uint8_t*& types) {
   if (!HaveOperands(r, n)) return false;
   types = r.ip;
   r.ip += n;
-  ReserveStackSlots(n + 2);
+  // The reserve is only a capacity check in the common case; skip the call when it would be.
+  if (r.th->stack.capacity <= r.f->top + n + 2) ReserveStackSlots(n + 2);
   return true;
 }
 
@@ -98,7 +99,9 @@ void ExecReturn(TVm& r) {
     TValue result;
     int32_t end = f.top;
     if (keep && f.top > f.base) result = s[--end];  // ownership moves to the caller
-    for (int32_t k = caller.top; k < end; ++k) ReleaseValue(s[k]);
+    for (int32_t k = caller.top; k < end; ++k) {
+      if (IsObjectType(s[k].type)) ReleaseValue(s[k]);
+    }
     --th.depth;
     SyncExecContext();
     if (keep) s[caller.top++] = result;

@@ -135,12 +135,10 @@ void Let(TVm& r, const TVarRef& v, int type) {
 
 void StringAppend(TVm& r, const TVarRef& v, bool kept) {
   TValue* var = FindOrCreate(v, kTypeString);
-  std::string joined(var ? StrOf(*var) : std::string_view());
-  joined += StrOf(TopSlot(r));
-  PopRelease(r);
   TValue made;
   made.type = kTypeString;
-  made.str = NewRefString(joined);
+  made.str = NewJoinedString(var ? StrOf(*var) : std::string_view(), StrOf(TopSlot(r)));
+  PopRelease(r);
   if (var) {
     TValue rec = made;
     rec.name = v.name;

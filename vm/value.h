@@ -76,6 +76,8 @@ constexpr int64_t kMaxArrayElements = int64_t{1} << 24;
 
 // New objects with reference count 1. A string's text is copied; the size is length + 1.
 TRefString* NewRefString(std::string_view text);
+// The concatenation a + b, built in place so that joining never goes through a temporary.
+TRefString* NewJoinedString(std::string_view a, std::string_view b);
 // Null for a negative dimension or more than kMaxArrayElements cells; cells are zero (null).
 TRefArray* NewRefArray(int32_t dim3, int32_t dim2, int32_t dim1);
 // Drop one reference each; the object is freed at 0. For a string array the element strings
