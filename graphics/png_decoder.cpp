@@ -72,12 +72,13 @@ void ReadPng(std::string_view bytes, TDecodedImage& out, PngStructs& s) {
   if (!ImageSizeAllowed(job.width, job.height, 3)) throw TPngResult::kLibpngError;
   if (!ReadPngTransparency(&job, f.get())) throw TPngResult::kLibpngError;
 
-  TPage* colour = CreatePage24(job.width, job.height, true);
+  // Every pixel is written (Adam7's passes cover the picture), and a failed read frees the pages.
+  TPage* colour = CreatePage24Raw(job.width, job.height, true);
   if (!colour) throw TPngResult::kLibpngError;
   out.colour = colour->handle;
   TPage* mask = nullptr;
   if (f->has_trns || alpha) {
-    mask = CreatePage8(job.width, job.height, true);
+    mask = CreatePage8Raw(job.width, job.height, true);
     if (!mask) throw TPngResult::kLibpngError;
     out.plane8 = mask->handle;
   }
