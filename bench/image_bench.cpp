@@ -174,9 +174,12 @@ bool SamePixels(const TPage* p, const test::Packed& packed) {
 bool ReadersGiveThePicture() {
   const Files& f = TheFiles();
   TDecodedImage png, png_alpha, bmp;
-  bool ok = DecodePngBytes(f.png_rgb, png) == TPngResult::kDone && SamePixels(png.Colour(), f.bgr) && !png.Plane8();
-  ok = ok && DecodePngBytes(f.png_rgba, png_alpha) == TPngResult::kDone && SamePixels(png_alpha.Colour(), f.bgr);
-  ok = ok && png_alpha.Plane8() && png_alpha.Plane8()->Row(0)[0] == 255 && png_alpha.Plane8()->Row(0)[300] == 0;
+  bool ok =
+      DecodePngBytes(f.png_rgb, png) == TPngResult::kDone && SamePixels(png.Colour(), f.bgr) && !png.Plane8();
+  ok = ok && DecodePngBytes(f.png_rgba, png_alpha) == TPngResult::kDone &&
+       SamePixels(png_alpha.Colour(), f.bgr);
+  ok = ok && png_alpha.Plane8() && png_alpha.Plane8()->Row(0)[0] == 255 &&
+       png_alpha.Plane8()->Row(0)[300] == 0;
   ok = ok && DecodeBmpBytes(f.bmp, bmp) && SamePixels(bmp.Colour(), f.bgr);
   TPage* qvt = DecodeQvtBytes(f.qvt, nullptr);
   TPage* qv8 = DecodeQv8Bytes(f.qv8);
@@ -194,8 +197,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const sorvin::Files& f = sorvin::TheFiles();
-  std::printf("800x600 files: PNG RGB %zu, PNG RGBA %zu, BMP %zu, .qvt %zu, .qv8 %zu bytes\n", f.png_rgb.size(),
-              f.png_rgba.size(), f.bmp.size(), f.qvt.size(), f.qv8.size());
+  std::printf("800x600 files: PNG RGB %zu, PNG RGBA %zu, BMP %zu, .qvt %zu, .qv8 %zu bytes\n",
+              f.png_rgb.size(), f.png_rgba.size(), f.bmp.size(), f.qvt.size(), f.qv8.size());
   benchmark::RegisterBenchmark("PngRgb", sorvin::PngBench, &f.png_rgb)->UseRealTime();
   benchmark::RegisterBenchmark("PngRgba", sorvin::PngBench, &f.png_rgba)->UseRealTime();
   benchmark::RegisterBenchmark("Bmp24", sorvin::BmpBench)->UseRealTime();

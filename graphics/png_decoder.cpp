@@ -120,22 +120,12 @@ int DecodePng(std::string_view name) {
   return -1;
 }
 
-int PngExists(std::string_view name) {
-  if (!ParseImageRequest(name).mask) return DataFileExists(name);
-  return PngPageFor(name) ? 1 : 0;
-}
+constexpr TRequestQueries kPngQueries{PngPageFor};
 
-int32_t GetPngWidth(std::string_view name) {
-  TPage* p = PngPageFor(name);
-  return p ? p->width : 0;
-}
-
-int32_t GetPngHeight(std::string_view name) {
-  TPage* p = PngPageFor(name);
-  return p ? p->height : 0;
-}
-
-TPage* LoadPng(std::string_view name) { return CopyPagePixels(PngPageFor(name), false); }
+int PngExists(std::string_view name) { return kPngQueries.Exists(name); }
+int32_t GetPngWidth(std::string_view name) { return kPngQueries.Width(name); }
+int32_t GetPngHeight(std::string_view name) { return kPngQueries.Height(name); }
+TPage* LoadPng(std::string_view name) { return kPngQueries.LoadCopy(name); }
 
 void ResetPngDecoderForTesting() {
   g_png = TDecodedImage{};

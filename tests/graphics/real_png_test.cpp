@@ -47,7 +47,9 @@ std::string RunToString(const std::string& command) {
   return out;
 }
 
-bool HaveImageMagick() { return RunToString("convert -version 2>/dev/null").find("ImageMagick") != std::string::npos; }
+bool HaveImageMagick() {
+  return RunToString("convert -version 2>/dev/null").find("ImageMagick") != std::string::npos;
+}
 
 std::string ReadFile(const char* path) {
   std::ifstream in(path, std::ios::binary);
@@ -90,9 +92,9 @@ TEST_F(RealPngTest, PackagedFilesDecodeAsImageMagickReadsThem) {
         const int got_mask = mask ? mask->Row(y)[x] : 0;
         if (got[0] != w[2] || got[1] != w[1] || got[2] != w[0] || got_mask != 255 - w[3]) {
           ++bad;
-          ADD_FAILURE() << "pixel " << x << "," << y << ": B G R mask " << int(got[0]) << " " << int(got[1]) << " "
-                        << int(got[2]) << " " << got_mask << ", ImageMagick R G B A " << int(w[0]) << " "
-                        << int(w[1]) << " " << int(w[2]) << " " << int(w[3]);
+          ADD_FAILURE() << "pixel " << x << "," << y << ": B G R mask " << int(got[0]) << " " << int(got[1])
+                        << " " << int(got[2]) << " " << got_mask << ", ImageMagick R G B A " << int(w[0])
+                        << " " << int(w[1]) << " " << int(w[2]) << " " << int(w[3]);
         }
       }
     }
