@@ -12,9 +12,10 @@ namespace {
 using CopyBuiltinsTest = BuiltinTest;
 
 constexpr uint32_t kAlfaTabledCopy = 0xe5e4e2ff, kMosaic = 0x9ac11f47, kCopy = 0x56bbba3a, kSwap = 0x87113971,
-                   kExtCopy = 0x30636d6e, kMulCopy = 0xa361d9f7, kRevMulCopy = 0x4697d2dd, kMakeAlfaTable = 0x3cad3884,
-                   kModifyCopy = 0xac796720, kModCopy = 0xda675785, kDrawMode = 0x5e4e3063,
-                   kMulBoxFill = 0x61bae53c, kReverse = 0x053fac99, kSetAntidata = 0xf9705332;
+                   kExtCopy = 0x30636d6e, kMulCopy = 0xa361d9f7, kRevMulCopy = 0x4697d2dd,
+                   kMakeAlfaTable = 0x3cad3884, kModifyCopy = 0xac796720, kModCopy = 0xda675785,
+                   kDrawMode = 0x5e4e3063, kMulBoxFill = 0x61bae53c, kReverse = 0x053fac99,
+                   kSetAntidata = 0xf9705332;
 constexpr int32_t kMissing = 987654;
 
 IntArray Table(size_t n, int32_t value = 0) { return IntArray{std::vector<int32_t>(n, value)}; }
@@ -109,7 +110,9 @@ TEST_F(CopyBuiltinsTest, DepthErrorsOfEveryBuiltinThatRefusesADepth) {
       {kExtCopy, {A8, 0, 0, 4, 4, B8, 0, 0, 0}, "grp_extcopy : 転送先に8ビットは指定できません"},
       {kMulCopy, {A24, 0, 0, 4, 4, A8, 0, 0}, "grp_mulcopy : 転送元、転送先共にに8ビットしか指定できません"},
       {kMulCopy, {A8, 0, 0, 4, 4, A24, 0, 0}, "grp_mulcopy : 転送元、転送先共にに8ビットしか指定できません"},
-      {kRevMulCopy, {A8, 0, 0, 4, 4, B24, 0, 0}, "grp_revmulcopy : 転送元、転送先共にに8ビットしか指定できません"},
+      {kRevMulCopy,
+       {A8, 0, 0, 4, 4, B24, 0, 0},
+       "grp_revmulcopy : 転送元、転送先共にに8ビットしか指定できません"},
       {kMakeAlfaTable, {A24, A8, t}, "make_alfa_table : 転送元αのページが８ビットでは有りません"},
       {kMakeAlfaTable, {A8, A24, t}, "make_alfa_table : 転送先αのページが８ビットでは有りません"},
       {kMosaic, {A8, 0, 0, 4, 4, A24, 0, 0, 2}, "make_mosaic : 8Bitには対応していません"},
@@ -150,7 +153,7 @@ TEST_F(CopyBuiltinsTest, MissingPagesAreReportedUnderEachBuiltinsName) {
       args.insert(args.end(), k.tail.begin(), k.tail.end());
       EXPECT_EQ(Call(k.id, args), 0);
       EXPECT_EQ(LastError(), std::string(k.name) + (src_missing ? " : 転送元ページが存在しません"
-                                                                  : " : 転送先ページが存在しません"));
+                                                                : " : 転送先ページが存在しません"));
     }
   }
 }
@@ -158,7 +161,8 @@ TEST_F(CopyBuiltinsTest, MissingPagesAreReportedUnderEachBuiltinsName) {
 TEST_F(CopyBuiltinsTest, ModifyCopyTakesHugeFiniteAnglesAndScales) {
   TPage* s = CoordPage24(8, 8);
   TPage* d = FilledPage24(8, 8, Px{1, 1, 1});
-  for (auto [angle, xs, ys] : {std::tuple{3e38f, 3e38f, 3e38f}, {-3e38f, 0.0021f, -0.0021f}, {1e30f, 1.f, 3e38f}}) {
+  for (auto [angle, xs, ys] :
+       {std::tuple{3e38f, 3e38f, 3e38f}, {-3e38f, 0.0021f, -0.0021f}, {1e30f, 1.f, 3e38f}}) {
     errors().clear();
     EXPECT_EQ(Call(kModifyCopy, {H(s), 0, 0, 8, 8, H(d), 0, 0, 8, 8, angle, xs, ys}), 0);
     EXPECT_TRUE(errors().empty());
