@@ -208,3 +208,26 @@ TEST(BuiltinTables, SignatureGrammar) {
 
 }  // namespace
 }  // namespace sorvin::test
+
+namespace sorvin::test {
+namespace {
+
+class InlineTest : public DispatchTest {
+ protected:
+  void SetUp() override {
+    DispatchTest::SetUp();
+    ClearBuiltinRegistry();
+    ASSERT_TRUE(RegisterBuiltinFamilies(VmBuiltinFamilies()));
+  }
+};
+
+TEST_F(InlineTest, ThreadEndOfThreadZeroIsRefused) {
+  PushInt(0);
+  EXPECT_FALSE(Call(0x4ef903f3, 1, false));
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors()[0].rfind("thread_end: ", 0), 0u);
+  EXPECT_EQ(TopValue(0)->i, 0);
+}
+
+}  // namespace
+}  // namespace sorvin::test
