@@ -1,12 +1,11 @@
 #include "app/headless.h"
 
-#include <cstdlib>
+#include "platform/process.h"
 
 namespace sorvin {
 
 int RunEngineHeadless(TEngineOptions options, BoxBackend* boxes) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SelectHeadlessDrivers();
   SetBoxBackend(boxes);
   options.screen_boxes = false;
   return RunEngine(options);

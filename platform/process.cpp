@@ -6,6 +6,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <atomic>
 #include <filesystem>
 #include <system_error>
@@ -45,6 +46,11 @@ void InstallTerminationSignals() {
 
 bool TerminationRequested() { return g_termination.load(); }
 void SetTerminationRequestedForTesting(bool on) { g_termination.store(on); }
+
+void SelectHeadlessDrivers() {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
 
 bool OnSameFileSystem(const std::string& a, const std::string& b) {
   struct stat sa {}, sb {};

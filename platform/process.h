@@ -20,6 +20,10 @@ bool TerminationRequested();
 // Test aid: sets or clears the flag as a signal would.
 void SetTerminationRequestedForTesting(bool on);
 
+// The window system's and audio device's null drivers for this process (headless test runs);
+// must be called before either starts.
+void SelectHeadlessDrivers();
+
 // True when both paths exist and lie on the same file system.
 bool OnSameFileSystem(const std::string& a, const std::string& b);
 // True for a read-only mount or an optical disc file system (what the disk cache speeds up).

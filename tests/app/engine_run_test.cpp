@@ -60,7 +60,7 @@ TEST(EngineRun, ASecondInstanceIsRefusedAndTerminationEndsTheFirstInOrder) {
   f.WriteGame(Script(kWaitForInput));
   pid_t first = f.Start(f.game(), "", "first.log");
   ASSERT_TRUE(f.WaitForSetting("AbnormalTerminateFlg", "1")) << "the first instance is running";
-  EXPECT_EQ(f.Setting("WinStat"), "0");
+  EXPECT_TRUE(f.WaitForSetting("WinStat", "0")) << "written right after the flag";
 
   EngineRun second = f.Run(f.game(), "");
   ASSERT_FALSE(second.timed_out);
