@@ -9,6 +9,8 @@
 namespace sorvin {
 namespace {
 
+bool g_cursor_hidden = false;
+
 ScreenWindow* Screen() { return dynamic_cast<ScreenWindow*>(GetScreenWindow()); }
 
 }  // namespace
@@ -43,8 +45,11 @@ void ClipCursorToClient(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 void ShowSystemCursor(bool show) {
+  g_cursor_hidden = !show;
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
+
+bool IsSystemCursorHidden() { return g_cursor_hidden; }
 
 bool QueryCapsLockToggle() { return SDL_WasInit(SDL_INIT_VIDEO) && (SDL_GetModState() & KMOD_CAPS) != 0; }
 

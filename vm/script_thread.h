@@ -75,8 +75,13 @@ struct TThreadRef {
 };
 
 // Releases what other parts hang on a thread (font styles, click regions, event handlers).
+// Every reset runs the hooks in registration order; each part registers its own at start-up.
 using ThreadResetHook = void (*)(TScriptThread& thread);
-ThreadResetHook SetThreadResetHook(ThreadResetHook hook);
+// A hook already registered is not added twice, so a repeated start-up changes nothing.
+void AddThreadResetHook(ThreadResetHook hook);
+void RemoveThreadResetHook(ThreadResetHook hook);
+// Test aid: no hooks.
+void ClearThreadResetHooks();
 
 // id -1: a new id from the counter.
 TScriptThread* CreateScriptThread(int32_t id);

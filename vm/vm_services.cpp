@@ -53,7 +53,7 @@ void RestartCurrentThreadAt(uint8_t* code) {
 bool InstallVmServices() {
   SetDebugLogPathResolver(ResolveSavePath);
   SetErrorContextSource(CurrentThreadErrorContext);
-  SetThreadResetHook(ReleaseResetThreadHandlers);
+  AddThreadResetHook(ReleaseResetThreadHandlers);
   SetRestartCurrentThread(RestartCurrentThreadAt);
   InstallBuiltinDispatcher();
   return RegisterBuiltinFamilies(VmBuiltinFamilies());

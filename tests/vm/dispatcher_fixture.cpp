@@ -68,7 +68,7 @@ void DispatcherFixture::TearDown() {
   SetEventHandlerLock(false);
   ReleaseEventAll();
   InterpFixture::TearDown();
-  SetThreadResetHook(nullptr);
+  ClearThreadResetHooks();
   SetRestartCurrentThread(nullptr);
   SetErrorContextSource(nullptr);
   SetDebugLogPathResolver(nullptr);

@@ -46,7 +46,7 @@ TEST_F(Events, HandlerOfAnEndedThreadIsSkippedAndDropped) {
   for (bool release_on_reset : {true, false}) {
     SCOPED_TRACE(release_on_reset);
     Trace().clear();
-    if (!release_on_reset) SetThreadResetHook(nullptr);
+    if (!release_on_reset) ClearThreadResetHooks();
     LoadStart("  push_int " + Code("$reg@T") + "\n  syscall_discard thread_create 1\n" +
               "  push_int 0\n  syscall_discard time_wait 1\n  push_int 0\n  syscall_discard time_wait 1\n"
               "  push_int 2\n  push_str \"ev\"\n  syscall_discard event_fire 2\n"

@@ -5,57 +5,13 @@
 
 #include "host/input_state.h"
 #include "host/main_window.h"
-#include "tests/vm/interp_fixture.h"
+#include "tests/vm/input_script_fixture.h"
 #include "vm/builtin_registry.h"
 #include "vm/click_regions.h"
 #include "vm/host_builtin_families.h"
 
 namespace sorvin::test {
 namespace {
-
-constexpr uint32_t kStep = 9;
-
-struct TStep {
-  int x, y;
-  bool move, decide;
-};
-std::vector<TStep> g_steps;
-size_t g_next = 0;
-TBuiltinLookup g_fallback = nullptr;
-const TBuiltinRow* g_row = nullptr;
-
-// step(): applies the next synthetic mouse record and snapshot; 0 when none is left.
-int Step(int32_t) {
-  if (g_next >= g_steps.size()) {
-    PushInt(0);
-    return 0;
-  }
-  const TStep& s = g_steps[g_next++];
-  if (s.move) MainWndProc(nullptr, msg::kMouseMove, 0, msg::MakePointLParam(s.x, s.y));
-  SnapshotInput();
-  if (s.decide) CurrentThread()->pending_decide = 1;
-  PushInt(1);
-  return 0;
-}
-
-// Serves the registered rows, self-managing ones included, as the dispatcher will.
-int RunRow(int32_t argc) {
-  TBuiltinCall c;
-  c.row = g_row;
-  c.argc = argc;
-  c.base = StackTop() - argc;
-  c.wait_until = &CurrentFrame()->wait_until;
-  c.wait_aux = &CurrentFrame()->wait_aux;
-  if (g_row->kind != TBuiltinKind::kSelfManaging && !CheckBuiltinArguments(c)) PushInt(0);
-  else g_row->handler(c);
-  return 0;
-}
-
-TBuiltinHandler Lookup(uint32_t id) {
-  if (id == kStep) return Step;
-  if ((g_row = FindBuiltin(id))) return RunRow;
-  return g_fallback ? g_fallback(id) : nullptr;
-}
 
 // The interpreter fixture with a fresh input layer and hook table.
 class InputVmFixture : public InterpFixture {
@@ -73,51 +29,47 @@ class InputVmFixture : public InterpFixture {
   }
 };
 
-class RegionScriptTest : public InputVmFixture {
+class RegionScript : public InputScriptFixture {
  protected:
-  void SetUp() override {
-    InputVmFixture::SetUp();
-    ClearBuiltinRegistry();
-    for (const TBuiltinFamily* f : HostBuiltinFamilies()) ASSERT_TRUE(RegisterBuiltinFamily(*f));
-    g_fallback = SetBuiltinLookup(Lookup);
-    g_next = 0;
-    // Start-up's reset hook frees what hangs on a thread; here only the regions do.
-    previous_hook_ = SetThreadResetHook([](TScriptThread& t) { FreeClickRegions(t); });
+  // region_add(id, x, 0, 100, 50, enter, leave, click).
+  static std::string AddRegion(int id, int x) {
+    return "  push_int " + Code("$click@T") + "\n  push_int " + Code("$leave@T") + "\n  push_int " +
+           Code("$enter@T") + "\n  push_int 50\n  push_int 100\n  push_int 0\n  push_int " + std::to_string(x) +
+           "\n  push_int " + std::to_string(id) + "\n  syscall_discard region_add 8\n";
   }
-  void TearDown() override {
-    FreeAllThreads();
-    SetThreadResetHook(previous_hook_);
-    SetBuiltinLookup(g_fallback);
-    ClearBuiltinRegistry();
-    InputVmFixture::TearDown();
+  // Polls once per step; after each poll the values the caller's frame holds are traced.
+  static std::string PollLoop(const std::string& setup) {
+    return "  syscall_discard region_clear 0\n" + setup +
+           "LOOP:\n  syscall step 0\n  jmp_true BODY\n  return\nBODY:\n  syscall_discard region_poll 0\n"
+           "  syscall_discard frame_values 0\n  jmp LOOP\n";
   }
-  ThreadResetHook previous_hook_ = nullptr;
 };
 
-std::string Handler(const std::string& name, int kind) {
-  return ".func $" + name + "@T\n  argcheck int int int int int\n  push_int " + std::to_string(kind) +
-         "\n  syscall 2 1\n  pop\n  load _a:int slot=-2\n  syscall 2 1\n  pop\n"
-         "  load _b:int slot=-3\n  syscall 2 1\n  pop\n  push_int 0\n  return\n";
-}
-
-std::string AddRegion(int id, int x) {
-  auto code = [](const char* n) { return std::to_string(static_cast<int32_t>(Crc32String(n))); };
-  return "  push_int " + code("$click@T") + "\n  push_int " + code("$leave@T") + "\n  push_int " +
-         code("$enter@T") + "\n  push_int 50\n  push_int 100\n  push_int 0\n  push_int " + std::to_string(x) +
-         "\n  push_int " + std::to_string(id) + "\n  syscall 0xf8d18340 8\n  pop\n";
-}
-
-TEST_F(RegionScriptTest, HandlersRunInOrderWithTheirArguments) {
-  g_steps = {{10, 10, true, false}, {0, 0, false, true}, {0, 0, false, true},
-             {210, 10, true, false}, {0, 0, false, false}, {400, 300, true, false}, {0, 0, false, false}};
-  std::string src = ".func $main@T\n  syscall 0x4e1eb9d0 0\n  pop\n" + AddRegion(1, 0) + AddRegion(2, 200) +
-                    "LOOP:\n  syscall 9 0\n  jmp_true BODY\n  return\nBODY:\n  syscall 0x3a3bfb29 0\n  pop\n"
-                    "  jmp LOOP\n" +
-                    Handler("enter", 100) + Handler("leave", 200) + Handler("click", 300);
-  RunMain(src);
+// Window x is page x + 100. Each handler starts with nothing above its own arguments; its result
+// (enter 1, leave 2, click 3) stays on the polling frame, one value per started handler.
+TEST_F(RegionScript, HandlersRunInOrderWithTheirArgumentsAndLeaveOneValueOnTheCaller) {
+  std::string handlers = Handler("enter", 5, 1, true) + Handler("leave", 5, 2, true) + Handler("click", 5, 3, true);
+  Play(PollLoop(AddRegion(1, 0) + AddRegion(2, 200)), handlers,
+       {{0, 110, 10, {msg::kMouseMove}}, {20, 110, 10, {}, true}, {40, 110, 10, {}, true},
+        {60, 310, 10, {msg::kMouseMove}}, {80, 310, 10, {}}, {100, 500, 300, {msg::kMouseMove}}, {120, 500, 300, {}}});
   EXPECT_TRUE(errors().empty()) << errors().front();
-  // kind, id, x: enter 1, click 1 (once: no second click without leaving), leave 1, enter 2, leave 2.
-  EXPECT_EQ(RecordedValues(), (std::vector<int32_t>{100, 1, 0, 300, 1, 0, 200, 1, 0, 100, 2, 200, 200, 2, 200}));
+  // A clicked region is not clicked again before the pointer leaves it.
+  EXPECT_EQ(Trace(), (std::vector<std::string>{
+                         "@0", "+", "enter,1,0,0,100,50,", "+1,",
+                         "@20", "+", "click,1,0,0,100,50,", "+1,3,",
+                         "@40", "+1,3,",
+                         "@60", "+", "leave,1,0,0,100,50,", "+1,3,2,",
+                         "@80", "+", "enter,2,200,0,100,50,", "+1,3,2,1,",
+                         "@100", "+", "leave,2,200,0,100,50,", "+1,3,2,1,2,",
+                         "@120", "+1,3,2,1,2,"}));
+}
+
+// A kept poll result sits below the handler's result.
+TEST_F(RegionScript, AKeptResultStaysBelowTheHandlersResult) {
+  Play("  syscall_discard region_clear 0\n" + AddRegion(1, 0) +
+           "  syscall step 0\n  pop\n  syscall region_poll 0\n  syscall_discard frame_values 0\n",
+       Handler("enter", 1, 7), {{0, 110, 10, {msg::kMouseMove}}});
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"@0", "enter,1,", "+0,7,"}));
 }
 
 class RegionNavigationTest : public InputVmFixture {

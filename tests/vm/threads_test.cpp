@@ -130,6 +130,28 @@ TEST_F(Threads, ResetKeepsVariablesAndLeavesFrameZeroEmpty) {
   EXPECT_EQ(FindVariableByHash(77)->str->view(), "kept");
 }
 
+std::vector<std::string> g_hook_calls;
+void HookA(TScriptThread& t) { g_hook_calls.push_back("a" + std::to_string(t.id)); }
+void HookB(TScriptThread& t) { g_hook_calls.push_back("b" + std::to_string(t.id)); }
+void HookC(TScriptThread& t) { g_hook_calls.push_back("c" + std::to_string(t.id)); }
+
+// Every part that hangs records on a thread registers its own release; a repeated start-up
+// registers nothing twice.
+TEST_F(Threads, ResetRunsEveryHookOnceInRegistrationOrder) {
+  g_hook_calls.clear();
+  AddThreadResetHook(HookB);
+  AddThreadResetHook(HookA);
+  AddThreadResetHook(HookC);
+  AddThreadResetHook(HookB);
+  TScriptThread* t = CreateScriptThread(7);
+  ResetThread(t);
+  EXPECT_EQ(g_hook_calls, (std::vector<std::string>{"b7", "a7", "c7"}));
+  RemoveThreadResetHook(HookA);
+  FreeThread(t);  // a free resets first
+  EXPECT_EQ(g_hook_calls, (std::vector<std::string>{"b7", "a7", "c7", "b7", "c7"}));
+  ClearThreadResetHooks();
+}
+
 TEST_F(Threads, EndedThreadRunsItsOnReturnTargetThenRestarts) {
   Load(R"(
 .func $main@T main
