@@ -123,6 +123,20 @@ void ExecSyscall(TVm& r, int op);
 void ExecText(TVm& r, int op);
 void ExecLine(TVm& r);
 void ReportUnknownOpcode(TVm& r, int op);
+// Every form by its family handler, whatever its operands.
+void ExecGeneral(TVm& r, int op);
+
+// The return's hand-over from frame f (its values below `end`) to the caller below it: the
+// caller gets f's top value unless it drops it, and every other value f owned is released.
+inline void HandBackResult(TValue* s, const TCallFrame& f, int32_t end, TCallFrame& caller) {
+  bool keep = caller.discard == 0;
+  TValue result;
+  if (keep && end > f.base) result = s[--end];  // ownership moves to the caller
+  for (int32_t k = caller.top; k < end; ++k) {
+    if (IsObjectType(s[k].type)) ReleaseValue(s[k]);
+  }
+  if (keep) s[caller.top++] = result;
+}
 
 // Variable operand {u16 flags, u32 name, s16 slot} with its bits checked.
 struct TVarRef {
