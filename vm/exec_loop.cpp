@@ -333,10 +333,10 @@ ret: {  // back into a caller whose position lies in its cached bounds
   if (!caller.code_begin || back < caller.code_begin || back > caller.code_end) goto slow;
   GetVmHost().UnlockCapsLock(th.depth);
   f.top = top;
-  HandBackResult(s, f, top, caller);
+  top = HandBackResult(s, base, top, caller.top, caller.discard == 0);
+  caller.top = top;
   --th.depth;
   r.f = &caller;
-  top = caller.top;
   base = caller.base;
   begin = caller.code_begin;
   end = caller.code_end;

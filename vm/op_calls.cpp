@@ -94,7 +94,7 @@ void ExecReturn(TVm& r) {
     }
     GetVmHost().UnlockCapsLock(th.depth);
     TCallFrame& caller = th.frames[th.depth - 1];
-    HandBackResult(th.stack.slots, f, f.top, caller);
+    caller.top = HandBackResult(th.stack.slots, f.base, f.top, caller.top, caller.discard == 0);
     --th.depth;
     SyncExecContext();
     r.f = &caller;
