@@ -290,6 +290,15 @@ void CompareWithLua() {
 }  // namespace sorvin
 
 int main(int argc, char** argv) {
+  // --skip_lua leaves out the comparison run, so that a profiler sees only the chosen workload.
+  bool compare = true;
+  for (int k = 1; k < argc; ++k) {
+    if (std::string(argv[k]) != "--skip_lua") continue;
+    compare = false;
+    for (int j = k; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+    --argc;
+    break;
+  }
   for (const sorvin::Workload& w : sorvin::kWorkloads) {
     benchmark::RegisterBenchmark(w.name, sorvin::BM_Workload, &w)->Unit(benchmark::kMillisecond);
   }
@@ -297,6 +306,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  sorvin::CompareWithLua();
+  if (compare) sorvin::CompareWithLua();
   return 0;
 }

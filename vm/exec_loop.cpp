@@ -1,132 +1,42 @@
-// The fetch-and-dispatch loop of a thread's turn. The common int, string and local-variable forms
-// are handled inline; every other form, and every unusual operand, goes to its family handler.
-// Dispatch is threaded: each inline form ends with its own indirect jump through a table indexed
-// by a dense form number, so the opcode never goes through a chain of comparisons.
+// The fetch-and-dispatch loop of a thread's turn. The common int, string, local-variable, call
+// and return forms are handled inline; every other form, and every unusual operand, goes to its
+// family handler. Dispatch is threaded: each inline form ends with its own indirect jump through
+// a table indexed by a dense form number, so the opcode never goes through a chain of comparisons.
 #include <cstring>
 
 #include "platform/sjis.h"
 #include "platform/text_encoding.h"
+#include "vm/call_targets.h"
 #include "vm/exec.h"
 #include "vm/exec_fast.h"
+#include "vm/exec_forms.h"
 #include "vm/opcodes.h"
 #include "vm/script_error.h"
+#include "vm/script_object.h"
 #include "vm/value_stack.h"
+#include "vm/vm_host.h"
 
 namespace sorvin {
 namespace {
 
 bool g_executing = false;
 
-// Every form the loop does not handle inline, and the inline forms whose operands did not fit
-// their fast shape: the family handler repeats every check and reports what is wrong.
-void Slow(TVm& r, int op) {
-  switch (op) {
-    case OP_PUSH_INT:
-      if (!HaveOperands(r, 4)) return;
-      PushIntRaw(r, Rd32(r.ip));
-      r.ip += 4;
-      return;
-    case OP_LOAD: ExecLoad(r); return;
-    case OP_CALL:
-    case OP_CALL_DISCARD: ExecCall(r, op); return;
-    case OP_RETURN: ExecReturn(r); return;
-    case OP_ARGCHECK: ExecArgCheck(r); return;
-    case OP_LOCALS: ExecLocals(r); return;
-    case OP_SYSCALL:
-    case OP_SYSCALL_DISCARD: ExecSyscall(r, op); return;
-    case OP_LOAD_ELEM: ExecLoadElem(r); return;
-    case OP_LINE: ExecLine(r); return;
-    case OP_TEXT:
-    case OP_MESSAGE:
-    case OP_CTRL: ExecText(r, op); return;
-    case OP_ON_DECIDE:
-    case OP_ON_AUX:
-    case OP_ON_CANCEL:
-    case OP_ON_ANY:
-    case OP_ON_CLEAR:
-    case OP_SET_BREAK:
-    case OP_BREAK:
-    case OP_ON_RETURN: ExecInterrupt(r, op); return;
-    case OP_JMP:
-      if (!HaveOperands(r, 4)) return;
-      return;
-    default:
-      if (op >= kOpOperatorBase && op < kOpAssignBase) ExecOperator(r, op);
-      else if (op >= kOpAssignBase && op < kOpAssignElemBase) ExecAssign(r, op);
-      else if (op >= kOpAssignElemBase && op < kOpAssignElemDiscardBase + 0x58) ExecAssignElem(r, op);
-      else ExecFlow(r, op);
-      return;
-  }
-}
-
-// The dense form numbers; the label table in Dispatch lists them in this order.
-enum TForm : uint8_t {
-  kFormSlow,
-  kFormPushInt,
-  kFormPushStr,
-  kFormLoad,
-  kFormLetInt,
-  kFormLetStr,
-  kFormAddInt,
-  kFormSubInt,
-  kFormMulInt,
-  kFormLeInt,
-  kFormLtInt,
-  kFormGeInt,
-  kFormGtInt,
-  kFormEqInt,
-  kFormNeInt,
-  kFormAddStr,
-  kFormEqStr,
-  kFormNeStr,
-  kFormJmp,
-  kFormJmpTrue,
-  kFormJmpFalse,
-  kFormElemAddInt,
-  kFormCount,
-};
-
-constexpr int kOperInt(int oper) { return kOpOperatorBase + 8 * oper + kTypeInt; }
-constexpr int kOperStr(int oper) { return kOpOperatorBase + 8 * oper + kTypeString; }
-
-// Indexed by the whole 16-bit opcode, so the fetch needs no range check before the lookup.
-constexpr int kFormTableSize = 0x10000;
-struct TFormTable {
-  uint8_t form[kFormTableSize];
-};
-constexpr TFormTable MakeFormTable() {
-  TFormTable t{};
-  t.form[OP_PUSH_INT] = kFormPushInt;
-  t.form[OP_PUSH_STR] = kFormPushStr;
-  t.form[OP_LOAD] = kFormLoad;
-  t.form[kOpAssignDiscardBase + kTypeInt] = kFormLetInt;
-  t.form[kOpAssignDiscardBase + kTypeString] = kFormLetStr;
-  t.form[kOperInt(kOperAdd)] = kFormAddInt;
-  t.form[kOperInt(kOperSub)] = kFormSubInt;
-  t.form[kOperInt(kOperMul)] = kFormMulInt;
-  t.form[kOperInt(kOperLe)] = kFormLeInt;
-  t.form[kOperInt(kOperLt)] = kFormLtInt;
-  t.form[kOperInt(kOperGe)] = kFormGeInt;
-  t.form[kOperInt(kOperGt)] = kFormGtInt;
-  t.form[kOperInt(kOperEq)] = kFormEqInt;
-  t.form[kOperInt(kOperNe)] = kFormNeInt;
-  t.form[kOperStr(kOperAdd)] = kFormAddStr;
-  t.form[kOperStr(kOperEq)] = kFormEqStr;
-  t.form[kOperStr(kOperNe)] = kFormNeStr;
-  t.form[OP_JMP] = kFormJmp;
-  t.form[OP_JMP_TRUE] = kFormJmpTrue;
-  t.form[OP_JMP_FALSE] = kFormJmpFalse;
-  t.form[kOpAssignElemDiscardBase + 8 * kAsgAdd + kTypeInt] = kFormElemAddInt;
-  return t;
-}
-constexpr TFormTable kForms = MakeFormTable();
-
 inline std::string_view StrView(const TValue& v) { return v.str ? v.str->view() : std::string_view(); }
 
 // The hot registers live in locals so that stores into stack slots cannot be taken as
 // changes of the frame's fields; every family handler sees them synced into the frame first,
-// with the headroom it may push into without a check.
-#define SORVIN_SYNC() (r.ip = ip, r.f->top = top)
+// with the headroom it may push into without a check. Inline calls and returns move the frame
+// without pointing the value helpers at it: only code outside the loop reads them, so they are
+// pointed at the current frame just before such code runs.
+#define SORVIN_SYNC()                 \
+  do {                                \
+    r.ip = ip;                        \
+    r.f->top = top;                   \
+    if (helpers_stale) {              \
+      SyncExecContext();              \
+      helpers_stale = false;          \
+    }                                 \
+  } while (0)
 #define SORVIN_RELOAD()                            \
   do {                                             \
     ip = r.ip;                                     \
@@ -171,6 +81,19 @@ inline std::string_view StrView(const TValue& v) { return v.str ? v.str->view() 
       limit = r.th->stack.capacity - kStackHeadroom;          \
     }                                                         \
   } while (0)
+// An int value about to be pushed (in y) whose next instruction, already fetched, is an int
+// operator over it and an int below: the operator takes y as its right operand and the value is
+// never written. Otherwise it is pushed and the fetched instruction runs as usual.
+#define SORVIN_PUSH_Y_OR_OPERATE()                                                    \
+  do {                                                                                \
+    int form = kForms.form[op];                                                       \
+    if (IsIntBinaryForm(form) && top - base >= 1 && s[top - 1].type == kTypeInt) {    \
+      goto* kWithRight[form - kFormAddInt];                                           \
+    }                                                                                 \
+    SORVIN_ROOM();                                                                    \
+    WriteIntTemp(s[top++], y);                                                        \
+    goto* kLabels[form];                                                              \
+  } while (0)
 // An int result is mostly tested or stored at once: those two instructions are entered by a
 // direct jump, which the branch predictor follows far better than the shared table jump. They
 // still make every check of their own.
@@ -183,36 +106,46 @@ inline std::string_view StrView(const TValue& v) { return v.str ? v.str->view() 
     if (op == kOpAssignDiscardBase + kTypeInt) goto let_int;       \
     goto* kLabels[kForms.form[op]];                                \
   } while (0)
-#define SORVIN_INT_BINARY(label, expr)                                              \
-  label : {                                                                         \
-    if (top - base < 2 || (s[top - 1].type | s[top - 2].type) != kTypeInt) goto slow; \
-    int32_t x = s[top - 2].i, y = s[top - 1].i;                                     \
-    uint32_t a = static_cast<uint32_t>(x), b = static_cast<uint32_t>(y);            \
-    (void)a;                                                                        \
-    (void)b;                                                                        \
-    WriteIntPayload(s[top - 2], static_cast<int32_t>(expr));                        \
-    --top;                                                                          \
-    SORVIN_AFTER_INT_RESULT();                                                      \
+// The operator form checks and pops its right operand, then continues as the form that has the
+// right operand in y and a checked int left operand on top.
+#define SORVIN_INT_BINARY(label, with_right, expr)                                    \
+  label:                                                                              \
+  if (top - base < 2 || (s[top - 1].type | s[top - 2].type) != kTypeInt) goto slow;   \
+  y = s[--top].i;                                                                     \
+  with_right : {                                                                      \
+    int32_t x = s[top - 1].i;                                                         \
+    uint32_t a = static_cast<uint32_t>(x), b = static_cast<uint32_t>(y);              \
+    (void)a;                                                                          \
+    (void)b;                                                                          \
+    WriteIntPayload(s[top - 1], static_cast<int32_t>(expr));                          \
+    SORVIN_AFTER_INT_RESULT();                                                        \
   }
 
 void Dispatch(TVm& r) {
   static void* const kLabels[] = {
       &&slow,  &&push_int, &&push_str, &&load,   &&let_int, &&let_str, &&add_int, &&sub_int,
       &&mul_int, &&le_int, &&lt_int,   &&ge_int, &&gt_int,  &&eq_int,  &&ne_int,  &&add_str,
-      &&eq_str, &&ne_str,  &&jmp,      &&jmp_true, &&jmp_false, &&elem_add_int,
+      &&eq_str, &&ne_str,  &&jmp,      &&jmp_true, &&jmp_false, &&elem_add_int, &&call, &&ret,
+      &&argcheck,
   };
   static_assert(sizeof kLabels / sizeof kLabels[0] == kFormCount);
+  static void* const kWithRight[] = {
+      &&add_int_y, &&sub_int_y, &&mul_int_y, &&le_int_y, &&lt_int_y,
+      &&ge_int_y,  &&gt_int_y,  &&eq_int_y,  &&ne_int_y,
+  };
+  static_assert(sizeof kWithRight / sizeof kWithRight[0] == kIntBinaryForms);
   if (g_vm_state_word != kVmRun || !r.th) return;
   uint8_t* ip;
   TValue* s;
-  int32_t top, base, limit;
+  int32_t top, base, limit, y = 0;
   const uint8_t *begin, *end;
   int op;
+  bool helpers_stale = false;
   SORVIN_RELOAD();
   SORVIN_NEXT();
 
 slow:
-  SORVIN_SLOW(Slow(r, op));
+  SORVIN_SLOW(ExecGeneral(r, op));
   SORVIN_NEXT();
 
 off_end:
@@ -221,10 +154,10 @@ off_end:
 
 push_int:
   if (end - ip < 4 + 2) goto slow;
-  SORVIN_ROOM();
-  WriteIntTemp(s[top++], Rd32(ip));
-  ip += 4;
-  SORVIN_NEXT_FITS();
+  y = Rd32(ip);
+  op = RdOp(ip + 4);
+  ip += 4 + 2;
+  SORVIN_PUSH_Y_OR_OPERATE();
 
 push_str: {
   if (end - ip < 2) goto slow;
@@ -246,19 +179,18 @@ load: {
   int32_t index = base + Rd16(ip + 6);
   if (flags == kPlainLocalInt) {
     if (s[index].type != kTypeInt) goto slow;
-    SORVIN_ROOM();
-    WriteIntTemp(s[top], s[index].i);
-  } else if (flags == kPlainLocalString) {
-    if (s[index].type != kTypeString || !s[index].str) goto slow;
-    SORVIN_ROOM();
-    TRefString* str = s[index].str;
-    ++str->refcount;
-    s[top] = s[index];
-    s[top].name = 0;
-    s[top].scope = kScopeLocal;
-  } else {
-    goto slow;
+    y = s[index].i;
+    op = RdOp(ip + kVarOperandSize);
+    ip += kVarOperandSize + 2;
+    SORVIN_PUSH_Y_OR_OPERATE();
   }
+  if (flags != kPlainLocalString || s[index].type != kTypeString || !s[index].str) goto slow;
+  SORVIN_ROOM();
+  TRefString* str = s[index].str;
+  ++str->refcount;
+  s[top] = s[index];
+  s[top].name = 0;
+  s[top].scope = kScopeLocal;
   ++top;
   ip += kVarOperandSize;
   SORVIN_NEXT_FITS();
@@ -293,15 +225,15 @@ let_str: {  // = string into a local, dropped: the top's reference moves into th
   SORVIN_NEXT();
 }
 
-  SORVIN_INT_BINARY(add_int, a + b)
-  SORVIN_INT_BINARY(sub_int, a - b)
-  SORVIN_INT_BINARY(mul_int, a * b)
-  SORVIN_INT_BINARY(le_int, x <= y)
-  SORVIN_INT_BINARY(lt_int, x < y)
-  SORVIN_INT_BINARY(ge_int, x >= y ? -1 : 0)
-  SORVIN_INT_BINARY(gt_int, x > y)
-  SORVIN_INT_BINARY(eq_int, x == y)
-  SORVIN_INT_BINARY(ne_int, x != y)
+  SORVIN_INT_BINARY(add_int, add_int_y, a + b)
+  SORVIN_INT_BINARY(sub_int, sub_int_y, a - b)
+  SORVIN_INT_BINARY(mul_int, mul_int_y, a * b)
+  SORVIN_INT_BINARY(le_int, le_int_y, x <= y)
+  SORVIN_INT_BINARY(lt_int, lt_int_y, x < y)
+  SORVIN_INT_BINARY(ge_int, ge_int_y, x >= y ? -1 : 0)
+  SORVIN_INT_BINARY(gt_int, gt_int_y, x > y)
+  SORVIN_INT_BINARY(eq_int, eq_int_y, x == y)
+  SORVIN_INT_BINARY(ne_int, ne_int_y, x != y)
 
 add_str: {
   if (top - base < 2 || s[top - 1].type != kTypeString || s[top - 2].type != kTypeString) goto slow;
@@ -323,7 +255,7 @@ ne_str: {
   bool same = sjis::CompareIgnoreCase(StrView(a), StrView(b)) == 0;
   ReleaseString(b.str);
   ReleaseString(a.str);
-  WriteFreshInt(a, same == (op == kOperStr(kOperEq)));
+  WriteFreshInt(a, same == (op == OperStr(kOperEq)));
   --top;
   SORVIN_NEXT();
 }
@@ -363,6 +295,67 @@ elem_add_int: {  // += int into one element of a local int array, dropped
   cell.i = static_cast<int32_t>(static_cast<uint32_t>(cell.i) + static_cast<uint32_t>(s[top - 2].i));
   top -= 2;
   ip += kVarOperandSize;
+  SORVIN_NEXT();
+}
+
+call: {  // a script function whose address the call site's cache holds, inside this code
+  if (end - ip < 10) goto slow;
+  int32_t argc = Rd16(ip + 8);
+  uint8_t* target = CachedCallTarget(ip + 4, RdU32(ip));
+  TScriptThread& th = *r.th;
+  if (static_cast<uint32_t>(argc) > static_cast<uint32_t>(top - base) || !target || target < begin ||
+      target > end || th.depth + 1 >= kMaxCallFrames) {
+    goto slow;
+  }
+  SORVIN_ROOM();  // for the count; the callee's own pushes check for themselves
+  TCallFrame& caller = *r.f;
+  caller.discard = op == OP_CALL_DISCARD;
+  caller.code = ip + 10;
+  WriteIntTemp(s[top++], argc);
+  caller.top = top;
+  TCallFrame& callee = th.frames[++th.depth];
+  InitFrameAbove(callee, caller);
+  caller.top = top - argc - 1;
+  callee.code = target;
+  r.f = &callee;
+  base = top;
+  ip = target;
+  helpers_stale = true;
+  SORVIN_NEXT();
+}
+
+ret: {  // back into a caller whose position lies in its cached bounds
+  TScriptThread& th = *r.th;
+  TCallFrame& f = *r.f;
+  if (f.return_target || th.depth == 0) goto slow;
+  TCallFrame& caller = th.frames[th.depth - 1];
+  uint8_t* back = caller.code;
+  if (!caller.code_begin || back < caller.code_begin || back > caller.code_end) goto slow;
+  GetVmHost().UnlockCapsLock(th.depth);
+  f.top = top;
+  top = HandBackResult(s, base, top, caller.top, caller.discard == 0);
+  caller.top = top;
+  --th.depth;
+  r.f = &caller;
+  base = caller.base;
+  begin = caller.code_begin;
+  end = caller.code_end;
+  ip = back;
+  helpers_stale = true;
+  SORVIN_NEXT();
+}
+
+argcheck: {  // parameters that are all there with the listed types
+  if (end - ip < 2) goto slow;
+  int32_t n = Rd16(ip);
+  if (n < 0 || end - ip - 2 < n) goto slow;
+  int32_t c = base - 1 >= 1 && s[base - 1].type == kTypeInt ? s[base - 1].i : 0;
+  if (c < 0 || c > base - 2) c = 0;
+  if (n > c) goto slow;
+  for (int32_t i = 1; i <= n; ++i) {
+    if (s[base - 1 - i].type != ip[1 + i]) goto slow;
+  }
+  ip += 2 + n;
   SORVIN_NEXT();
 }
 }

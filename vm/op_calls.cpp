@@ -94,17 +94,9 @@ void ExecReturn(TVm& r) {
     }
     GetVmHost().UnlockCapsLock(th.depth);
     TCallFrame& caller = th.frames[th.depth - 1];
-    TValue* s = th.stack.slots;
-    bool keep = caller.discard == 0;
-    TValue result;
-    int32_t end = f.top;
-    if (keep && f.top > f.base) result = s[--end];  // ownership moves to the caller
-    for (int32_t k = caller.top; k < end; ++k) {
-      if (IsObjectType(s[k].type)) ReleaseValue(s[k]);
-    }
+    caller.top = HandBackResult(th.stack.slots, f.base, f.top, caller.top, caller.discard == 0);
     --th.depth;
     SyncExecContext();
-    if (keep) s[caller.top++] = result;
     r.f = &caller;
     r.ip = caller.code;
     if (r.ip) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "vm/exec_context.h"
@@ -104,6 +105,17 @@ TScriptThread* FindThreadById(int32_t id);
 // Newest first; each caller owns its snapshot.
 std::vector<TThreadRef> SnapshotThreads();
 bool PropagateThreadEnds();
+
+// The frame opened above `below`: it starts at below's top with below's code position, line and
+// code bounds, and everything else cleared.
+inline void InitFrameAbove(TCallFrame& f, const TCallFrame& below) {
+  std::memset(&f, 0, sizeof f);
+  f.base = f.top = below.top;
+  f.code = below.code;
+  f.line = below.line;
+  f.code_begin = below.code_begin;
+  f.code_end = below.code_end;
+}
 
 // Fatal box and exit(-1) at the 256th push.
 void PushFrame(TScriptThread* t);

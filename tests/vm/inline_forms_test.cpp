@@ -46,6 +46,27 @@ const Row kRows[] = {
     {"jump_outside_code", "push_int 0\nsetd.let.i @r\npush_int 0\njmp_false X\nX:\n.u16 0x82C\n.u32 0x7FFFFF00", 0, true},
     {"push_as_last_instruction", "call $g@T 0\nsetd.let.i @r\nreturn\n.func $g@T g\ng:\npush_int 9", 9, true},
     {"load_as_last_instruction", "locals int\npush_int 3\nsetd.let.i @r\nload _a slot=0", 3, true},
+    {"push_then_operator", "push_int 5\npush_int 7\nsub.i\nsetd.let.i @r", -2, false},
+    {"load_then_operator", "locals int int\npush_int 9\nsetd.let.i _a slot=0\npush_int 4\nsetd.let.i _b slot=1\n"
+     "load _a slot=0\nload _b slot=1\nsub.i\nsetd.let.i @r", 5, false},
+    {"load_over_string_operand", "locals int\npush_int 4\nsetd.let.i _a slot=0\npush_str \"x\"\nload _a slot=0\nadd.i\n"
+     "setd.let.i @r", 4, false},
+    {"push_with_no_left_in_frame", "push_int 5\ncall $g@T 1\nsetd.let.i @r\nreturn\n.func $g@T g\ng:\npush_int 3\nadd.i\nreturn", 3, true},
+    {"call_returns_value", "push_int 6\ncall $g@T 1\nsetd.let.i @r\nreturn\n.func $g@T g\ng:\nargcheck int\nload _n slot=-2\npush_int 2\nmul.i\nreturn", 12, false},
+    {"call_discard_drops_result", "push_int 40\npush_int 6\ncall_discard $g@T 1\nsetd.let.i @r\nreturn\n.func $g@T g\ng:\npush_int 9\nreturn", 40, false},
+    {"call_with_more_args_than_values", "push_int 6\ncall $g@T 3\nsetd.let.i @r\nreturn\n.func $g@T g\ng:\nargcheck int\nload _n slot=-2\npush_int 2\n"
+     "mul.i\nreturn", 0, true},
+    {"argcheck_wrong_type", "push_str \"a\"\ncall $g@T 1\nsetd.let.i @r\nreturn\n.func $g@T g\ng:\nargcheck int\npush_int 7\nreturn", 7, true},
+    {"argcheck_unknown_type", "push_int 1\ncall $g@T 1\nsetd.let.i @r\nreturn\n.func $g@T g\ng:\n.u16 0x836\n.u16 1\n.bytes 09\npush_int 7\nreturn", 7, true},
+    {"argcheck_missing_parameter", "call $g@T 0\nsetd.let.i @r\nreturn\n.func $g@T g\ng:\nargcheck int\nload _n slot=-2\npush_int 1\nadd.i\nreturn", 1, true},
+    {"return_string_result", "call $g@T 0\npush_str \"AB\"\neq.s\nsetd.let.i @r\nreturn\n.func $g@T g\ng:\nlocals str\npush_str \"ab\"\n"
+     "setd.let.s _s slot=0\nload _s:str slot=0\nreturn", 1, false},
+    {"return_discarded_string", "push_int 3\ncall_discard $g@T 0\nsetd.let.i @r\nreturn\n.func $g@T g\ng:\npush_str \"x\"\nreturn", 3, false},
+    {"recursive_calls", "push_int 10\ncall $f@T 1\nsetd.let.i @r\nreturn\n.func $f@T f\nf:\nargcheck int\nload _n slot=-2\n"
+     "push_int 2\nlt.i\njmp_false R\nload _n slot=-2\nreturn\nR:\nload _n slot=-2\npush_int 1\nsub.i\n"
+     "call $f@T 1\nload _n slot=-2\npush_int 2\nsub.i\ncall $f@T 1\nadd.i\nreturn", 55, false},
+    {"call_cut_as_last_instruction", "push_int 3\nsetd.let.i @r\n.u16 0x80F\n.u16 0", 3, true},
+    {"argcheck_cut_as_last_instruction", "call $g@T 0\nsetd.let.i @r\nreturn\n.func $g@T g\ng:\npush_int 4\n.u16 0x836\n.u16 3\n.bytes 00", 4, true},
 };
 
 class InlineForms : public InterpFixture {};
