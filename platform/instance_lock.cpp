@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,8 @@
 namespace sorvin {
 namespace {
 
+std::string g_shared_root;  // empty: /tmp
+
 uint64_t Fnv1a64(std::string_view bytes) {
   uint64_t h = 0xcbf29ce484222325ull;
   for (unsigned char c : bytes) {
@@ -21,22 +24,59 @@ uint64_t Fnv1a64(std::string_view bytes) {
   return h;
 }
 
+std::string LockFileName(std::string_view title_cp932) {
+  char name[48];
+  std::snprintf(name, sizeof name, "sorvin-%016llx.lock", static_cast<unsigned long long>(Fnv1a64(title_cp932)));
+  return name;
+}
+
+struct LockFolder {
+  std::string path;
+  bool shared;  // below a folder every user may write in
+};
+
+// The runtime folder belongs to the user alone. Without one, the lock goes into a folder of our
+// own below the shared one: there another user could otherwise create the file first, to make
+// every start fail or look like a second instance, or plant a link to send the open elsewhere.
+LockFolder FindLockFolder() {
+  const char* dir = std::getenv("XDG_RUNTIME_DIR");
+  if (dir && *dir) return {dir, false};
+  std::string root = g_shared_root.empty() ? "/tmp" : g_shared_root;
+  return {root + "/sorvin-" + std::to_string(::geteuid()), true};
+}
+
+// The per-user folder, made if missing, is used only when it is a real folder (not a link) that
+// is ours and closed to everyone else; anything else there was put by someone we cannot trust.
+int OpenPrivateFolder(const std::string& folder) {
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return -1;
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 std::string InstanceLockPath(std::string_view title_cp932) {
-  const char* dir = std::getenv("XDG_RUNTIME_DIR");
-  std::string folder = dir && *dir ? dir : "/tmp";
-  char name[48];
-  std::snprintf(name, sizeof name, "/sorvin-%016llx.lock", static_cast<unsigned long long>(Fnv1a64(title_cp932)));
-  return folder + name;
+  return FindLockFolder().path + "/" + LockFileName(title_cp932);
 }
+
+void SetSharedLockRootForTesting(const std::string& root) { g_shared_root = root; }
 
 InstanceLock::~InstanceLock() { Release(); }
 
 TInstanceLockResult InstanceLock::Acquire(std::string_view title_cp932) {
   Release();
-  std::string path = InstanceLockPath(title_cp932);
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  LockFolder folder = FindLockFolder();
+  int dir = folder.shared ? OpenPrivateFolder(folder.path)
+                          : ::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return TInstanceLockResult::kFailed;
+  int fd = ::openat(dir, LockFileName(title_cp932).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  ::close(dir);
   if (fd < 0) return TInstanceLockResult::kFailed;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int err = errno;

@@ -16,7 +16,8 @@ class InstanceLock {
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  // The title is CP932; the lock file lives in $XDG_RUNTIME_DIR (else /tmp).
+  // The title is CP932; the lock file lives in $XDG_RUNTIME_DIR, else in a folder of the user's
+  // own below /tmp (mode 0700, refused when it is a link, another user's or open to others).
   TInstanceLockResult Acquire(std::string_view title_cp932);
   void Release();
 
@@ -26,5 +27,8 @@ class InstanceLock {
 
 // Host path of the lock file for a title: a hex name, so no title can reach outside the folder.
 std::string InstanceLockPath(std::string_view title_cp932);
+
+// Test aid: the shared folder that stands for /tmp when XDG_RUNTIME_DIR is unset; empty restores it.
+void SetSharedLockRootForTesting(const std::string& root);
 
 }  // namespace sorvin
