@@ -8,7 +8,7 @@
 #include "graphics/image_names.h"
 #include "graphics/page_store.h"
 #include "graphics/sprite.h"
-#include "vm/host_builtin_families.h"
+#include "vm/builtin_registry.h"
 #include "vm/vm_services.h"
 
 namespace sorvin {
@@ -38,7 +38,6 @@ constexpr std::array<const TBuiltinFamily*, 4> kGraphicsFamilies{&kPageBuiltins,
 
 bool RegisterEngineBuiltins() {
   bool ok = InstallVmServices();
-  ok = RegisterBuiltinFamilies(HostBuiltinFamilies()) && ok;
   ok = RegisterBuiltinFamilies(kGraphicsFamilies) && ok;
   SetSpritePageQueries(PageShownBySprite, SourcePageOfSprite);
   SetSpriteImageSource({LoadSpritePicture, IsSpriteMaskName});

@@ -5,6 +5,8 @@ namespace sorvin::pending {
 void SelectMenuResource(std::string_view) {}
 void TrimMenu() {}
 void UpdateMenuState() {}
+// No menu exists yet to carry the mark.
+void CheckMenuItem(int32_t, bool) {}
 
 // Windowed until display modes exist: nothing can be full screen.
 int32_t IsMenuBarRevealActive() { return 0; }
@@ -46,5 +48,7 @@ void RestartSavedSound() {}
 int32_t GetSavedWindowFlag() { return 0; }
 
 void PostMenuRequest(int32_t) {}
+// Without menu requests none can be in progress.
+bool MenuRequestInProgress() { return false; }
 
 }  // namespace sorvin::pending

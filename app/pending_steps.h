@@ -9,10 +9,12 @@
 namespace sorvin::pending {
 
 // Menus and menu commands: the menu resource, trimming, check marks, the command hook's other
-// commands (the close request is served by CloseRequestHook meanwhile).
+// commands (the close request is served by CloseRequestHook meanwhile). The trimming must not
+// select the joystick: the input services do that once at start-up.
 void SelectMenuResource(std::string_view resource_name);
 void TrimMenu();
 void UpdateMenuState();
+void CheckMenuItem(int32_t id, bool checked);
 
 // Display modes and full screen.
 int32_t IsMenuBarRevealActive();
@@ -59,7 +61,9 @@ void LoadSaveFile();
 void RestartSavedSound();
 int32_t GetSavedWindowFlag();
 
-// Menu requests handed to the scripts (request 95 is the close query).
+// Menu requests handed to the scripts (request 95 is the close query), and whether one is
+// being handled now (the input mask does not hold meanwhile).
 void PostMenuRequest(int32_t code);
+bool MenuRequestInProgress();
 
 }  // namespace sorvin::pending

@@ -6,12 +6,10 @@
 #include "app/main_loop.h"
 #include "app/run_frame.h"
 #include "app/shutdown.h"
-#include "host/input_host.h"
 #include "platform/files.h"
 #include "platform/imgui_boxes.h"
 #include "platform/process.h"
 #include "platform/window_queue.h"
-#include "vm/host_links.h"
 #include "vm/script_object.h"
 
 namespace sorvin {
@@ -28,14 +26,14 @@ int RunEngine(const TEngineOptions& options) {
   HoldSingleInstance();
   CheckAbnormalEnd();
   RegisterDataSetsWithWaitDialog();
+  // The dispatcher exists before the window class step, whose input services register into it.
+  RegisterEngineBuiltins();
   PrepareWindowClass();
   ReadOptionValues();
   CreateMainWindow();
   SetUpScreenAndCallbacks();
-  FinishStartup();  // dev file again, user options, image cache, screen page
+  FinishStartup();  // dev file again, image cache, screen page
 
-  RegisterEngineBuiltins();
-  InstallVmHostLinks();
   InstallEngineHosts();
 
   if (RunInitPass(EngineMainLoopSteps())) RunMainLoop(EngineMainLoopSteps());

@@ -5,6 +5,7 @@
 
 #include "app/dev_file.h"
 #include "app/editor_probe.h"
+#include "app/engine_hosts.h"
 #include "app/engine_state.h"
 #include "app/pending_steps.h"
 #include "app/shutdown.h"
@@ -16,7 +17,6 @@
 #include "host/callbacks.h"
 #include "host/env_file.h"
 #include "host/file_layer.h"
-#include "host/input_state.h"
 #include "host/main_window.h"
 #include "host/message_box.h"
 #include "host/registry.h"
@@ -27,6 +27,7 @@
 #include "platform/screen_placement.h"
 #include "platform/text_encoding.h"
 #include "platform/window_screen.h"
+#include "vm/input_services.h"
 #include "vm/run_mode.h"
 
 namespace sorvin {
@@ -58,7 +59,10 @@ void PrepareWindowClass() {
   AddWindowHook(CloseRequestHook);
   ShowFrontBuffer(nullptr);
   RegisterFreeAllPages();
-  ResetInput();
+  // Its first ResetInput adds the input hook behind the command and paint hooks. It also makes
+  // the Space and joystick choices and loads the user options, which nothing before the screen
+  // page reads; the options need the VM's fast-mode link, which the services install first.
+  InstallInputServices(GetEngineInputHost());
 }
 
 void ReadOptionValues() {
@@ -151,7 +155,6 @@ void SetUpScreenAndCallbacks() {
 
 void FinishStartup() {
   TEngineState& s = EngineState();
-  if (GetEnvInt("ERASEONSPACE", 0)) SetSpaceErases(1);
   if (Development()) {
     TDevSecondReading r = SecondDevReading(DevFileLines(ReadDevFile()), s.editor_command);
     if (r.has_cache_line) {
@@ -160,7 +163,6 @@ void FinishStartup() {
     }
     s.editor_command = r.editor_command;
   }
-  LoadUserOptions();
   SetImageCacheSizeFromFreeMemory();
   TPage* screen = CreatePage24(GetClientWidthSetting(), GetClientHeightSetting(), true);
   if (!screen) {

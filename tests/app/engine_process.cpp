@@ -34,8 +34,8 @@ GameFixture::GameFixture() {
   std::filesystem::create_directories(root_.Path("runtime"));
 }
 
-void GameFixture::WriteGame(const std::string& start_asm, bool archive) {
-  std::string env = "TITLEBAR " + title_ + "\nCLIENT_WIDTH 320\nCLIENT_HEIGHT 240\n";
+void GameFixture::WriteGame(const std::string& start_asm, bool archive, const std::string& extra_env) {
+  std::string env = "TITLEBAR " + title_ + "\nCLIENT_WIDTH 320\nCLIENT_HEIGHT 240\n" + extra_env;
   std::string object = AssembleOrFail(start_asm);
   if (archive) {
     std::filesystem::create_directories(root_.Path("game"));

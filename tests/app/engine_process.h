@@ -20,9 +20,9 @@ struct EngineRun {
 class GameFixture {
  public:
   GameFixture();
-  // sorvin.env with a title unique to the fixture and start.sno from the source, in the folder
-  // update/ (development mode) or in the archive update.arc (product mode).
-  void WriteGame(const std::string& start_asm, bool archive = false);
+  // sorvin.env with a title unique to the fixture (and the extra lines) and start.sno from the
+  // source, in the folder update/ (development mode) or in the archive update.arc (product mode).
+  void WriteGame(const std::string& start_asm, bool archive = false, const std::string& extra_env = "");
   const std::string& title() const { return title_; }
   std::string game() const { return root_.Path("game"); }
   std::string elsewhere() const { return root_.Path("elsewhere"); }
