@@ -331,7 +331,7 @@ ret: {  // back into a caller whose position lies in its cached bounds
   TCallFrame& caller = th.frames[th.depth - 1];
   uint8_t* back = caller.code;
   if (!caller.code_begin || back < caller.code_begin || back > caller.code_end) goto slow;
-  GetVmHost().UnlockCapsLock(th.depth);
+  if (ReturnReleasesCapsLock(th.depth)) GetVmHost().UnlockCapsLock(th.depth);
   f.top = top;
   top = HandBackResult(s, base, top, caller.top, caller.discard == 0);
   caller.top = top;
