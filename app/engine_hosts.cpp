@@ -38,6 +38,7 @@ class EngineVmHost : public VmHost {
   bool GetCapsLockState() override { return sorvin::GetCapsLockState() != 0; }
   void SetCapsLock(int on) override { sorvin::SetCapsLock(on); }
   void UnlockCapsLock(int32_t depth) override { sorvin::UnlockCapsLock(depth); }
+  const int32_t* CapsLockHoldDepth() override { return sorvin::CapsLockHoldDepth(); }
   void WriteRegInt(std::string_view name, int32_t value) override { WriteEngineRegInt(name, value); }
 
  private:

@@ -173,6 +173,8 @@ void UnlockCapsLock(int32_t depth) {
   if (InputState().caps_hold_depth == depth) InputState().caps_hold_depth = -1;
 }
 
+const int32_t* CapsLockHoldDepth() { return &InputState().caps_hold_depth; }
+
 void SetInputCursorPos(int32_t x, int32_t y) {
   TInputState& s = InputState();
   int32_t wx = s.real_x, wy = s.real_y;

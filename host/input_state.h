@@ -58,6 +58,8 @@ void SetCapsLock(int32_t on);
 // The hold at a call depth (a return from the same depth releases it, whatever the thread).
 void LockCapsLock(int32_t depth);
 void UnlockCapsLock(int32_t depth);
+// The depth that holds it (-1: none), for a reader that compares it on every return.
+const int32_t* CapsLockHoldDepth();
 
 // Front-buffer point; x = -10000 puts back the last real mouse position. The cursor stays.
 void SetInputCursorPos(int32_t x, int32_t y);

@@ -102,8 +102,8 @@ inline std::string_view StrView(const TValue& v) { return v.str ? v.str->view() 
     if (__builtin_expect(end - ip < 2, 0)) goto off_end;           \
     op = RdOp(ip);                                                 \
     ip += 2;                                                       \
-    if (op == OP_JMP_FALSE || op == OP_JMP_TRUE) goto jmp_true;    \
-    if (op == kOpAssignDiscardBase + kTypeInt) goto let_int;       \
+    if (op == OP_JMP_FALSE || op == OP_JMP_TRUE) goto jmp_on_int;  \
+    if (op == kOpAssignDiscardBase + kTypeInt) goto let_int_value; \
     goto* kLabels[kForms.form[op]];                                \
   } while (0)
 // The operator form checks and pops its right operand, then continues as the form that has the
@@ -182,6 +182,19 @@ load: {
     y = s[index].i;
     op = RdOp(ip + kVarOperandSize);
     ip += kVarOperandSize + 2;
+    // `load; push_int k; op` with an int operator: the local is pushed as the left operand and
+    // the constant goes straight in as the right one, as the two pushes would leave it.
+    if (op == OP_PUSH_INT && end - ip >= 4 + 2) {
+      int form = kForms.form[RdOp(ip + 4)];
+      if (IsIntBinaryForm(form)) {
+        SORVIN_ROOM();
+        WriteIntTemp(s[top++], y);
+        y = Rd32(ip);
+        op = RdOp(ip + 4);
+        ip += 4 + 2;
+        goto* kWithRight[form - kFormAddInt];
+      }
+    }
     SORVIN_PUSH_Y_OR_OPERATE();
   }
   if (flags != kPlainLocalString || s[index].type != kTypeString || !s[index].str) goto slow;
@@ -196,11 +209,11 @@ load: {
   SORVIN_NEXT_FITS();
 }
 
-let_int: {  // = int into a local, dropped
-  if (end - ip < kVarOperandSize + 2 || RdOp(ip) != kPlainLocalInt || top - base < 1 ||
-      s[top - 1].type != kTypeInt || !SORVIN_LOCAL_INDEX(top - 1)) {
-    goto slow;
-  }
+let_int:  // = int into a local, dropped
+  if (top - base < 1 || s[top - 1].type != kTypeInt) goto slow;
+  // An int operator's result enters here: it is on top of the frame and an int.
+let_int_value: {
+  if (end - ip < kVarOperandSize + 2 || RdOp(ip) != kPlainLocalInt || !SORVIN_LOCAL_INDEX(top - 1)) goto slow;
   int32_t index = base + Rd16(ip + 6);
   if (IsObjectType(s[index].type)) goto slow;
   WriteLocalInt(s[index], RdU32(ip + 2), s[top - 1].i);
@@ -262,7 +275,10 @@ ne_str: {
 
 jmp_true:
 jmp_false:
-  if (end - ip < 4 || top <= base || s[top - 1].type != kTypeInt) goto slow;
+  if (top <= base || s[top - 1].type != kTypeInt) goto slow;
+  // An int operator's result enters here: it is on top of the frame and an int.
+jmp_on_int:
+  if (end - ip < 4) goto slow;
   if ((s[--top].i != 0) != (op == OP_JMP_TRUE)) {
     ip += 4;
     SORVIN_NEXT();
@@ -331,7 +347,7 @@ ret: {  // back into a caller whose position lies in its cached bounds
   TCallFrame& caller = th.frames[th.depth - 1];
   uint8_t* back = caller.code;
   if (!caller.code_begin || back < caller.code_begin || back > caller.code_end) goto slow;
-  GetVmHost().UnlockCapsLock(th.depth);
+  if (ReturnReleasesCapsLock(th.depth)) GetVmHost().UnlockCapsLock(th.depth);
   f.top = top;
   top = HandBackResult(s, base, top, caller.top, caller.discard == 0);
   caller.top = top;

@@ -92,7 +92,7 @@ void ExecReturn(TVm& r) {
       g_vm_state_word = kVmTurnOver;
       return;
     }
-    GetVmHost().UnlockCapsLock(th.depth);
+    if (ReturnReleasesCapsLock(th.depth)) GetVmHost().UnlockCapsLock(th.depth);
     TCallFrame& caller = th.frames[th.depth - 1];
     caller.top = HandBackResult(th.stack.slots, f.base, f.top, caller.top, caller.discard == 0);
     --th.depth;

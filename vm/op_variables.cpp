@@ -153,7 +153,7 @@ void StringAppend(TVm& r, const TVarRef& v, bool kept) {
 
 void Compound(TVm& r, const TVarRef& v, int oper, int type) {
   TValue& top = TopSlot(r);
-  TValue* var = FindOrCreate(v, IsObjectType(top.type) ? kTypeInt : top.type);
+  TValue* var = FindOrCreate(v, IsObjectType(top.type) ? int{kTypeInt} : int{top.type});
   TValue none;
   TValue& cell = var ? *var : none;
   if (type == kTypeInt) {

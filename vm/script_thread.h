@@ -107,12 +107,19 @@ std::vector<TThreadRef> SnapshotThreads();
 bool PropagateThreadEnds();
 
 // The frame opened above `below`: it starts at below's top with below's code position, line and
-// code bounds, and everything else cleared.
+// code bounds, and everything else cleared. Field by field, as a memset of the record becomes a
+// string instruction with a slow start on every call; the size check stops a new field from
+// being left out.
 inline void InitFrameAbove(TCallFrame& f, const TCallFrame& below) {
-  std::memset(&f, 0, sizeof f);
-  f.base = f.top = below.top;
+  static_assert(sizeof(TCallFrame) == 120, "InitFrameAbove sets every field");
   f.code = below.code;
+  f.base = f.top = below.top;
+  f.discard = 0;
   f.line = below.line;
+  f.decide_target = f.cancel_target = f.aux_target = f.break_target = f.return_target = nullptr;
+  for (int32_t& w : f.region) w = 0;
+  f.read_mark = nullptr;
+  f.wait_until = f.wait_aux = 0;
   f.code_begin = below.code_begin;
   f.code_end = below.code_end;
 }

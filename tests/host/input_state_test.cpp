@@ -293,15 +293,21 @@ TEST_F(CapsLock, EngineToggleFollowsPressesAndTheHold) {
   KeyDown(0x14, true);  // a repeat does not flip it
   Tick();
   EXPECT_EQ(GetCapsLockState(), 1);
+  const int32_t* hold = CapsLockHoldDepth();  // the word returns compare with their depth
+  EXPECT_EQ(*hold, -1);
   LockCapsLock(3);
+  LockCapsLock(4);  // the first hold stays
+  EXPECT_EQ(*hold, 3);
   SetCapsLock(0);
   Tick();
   EXPECT_EQ(GetCapsLockState(), 1);  // held
   UnlockCapsLock(2);
+  EXPECT_EQ(*hold, 3);
   SetCapsLock(0);
   Tick();
   EXPECT_EQ(GetCapsLockState(), 1);
   UnlockCapsLock(3);
+  EXPECT_EQ(*hold, -1);
   SetCapsLock(0);
   Tick();
   EXPECT_EQ(GetCapsLockState(), 0);

@@ -66,6 +66,20 @@ const Row kRows[] = {
      "push_int 2\nlt.i\njmp_false R\nload _n slot=-2\nreturn\nR:\nload _n slot=-2\npush_int 1\nsub.i\n"
      "call $f@T 1\nload _n slot=-2\npush_int 2\nsub.i\ncall $f@T 1\nadd.i\nreturn", 55, false},
     {"call_cut_as_last_instruction", "push_int 3\nsetd.let.i @r\n.u16 0x80F\n.u16 0", 3, true},
+    {"load_push_operator", "locals int\npush_int 9\nsetd.let.i _a slot=0\nload _a slot=0\npush_int 4\nsub.i\nsetd.let.i @r", 5, false},
+    {"load_push_two_operators", "locals int\npush_int 9\nsetd.let.i _a slot=0\npush_int 100\nload _a slot=0\npush_int 4\n"
+     "sub.i\nsub.i\nsetd.let.i @r", 95, false},
+    {"load_push_mul_wraps", "locals int\npush_int 65536\nsetd.let.i _a slot=0\nload _a slot=0\npush_int 65536\nmul.i\n"
+     "setd.let.i @r", 0, false},
+    {"load_push_compare_jump", "locals int\npush_int 3\nsetd.let.i _a slot=0\npush_int 1\nsetd.let.i @r\nload _a slot=0\n"
+     "push_int 2\nge.i\njmp_true E\npush_int 8\nsetd.let.i @r\nE:", 1, false},
+    {"load_push_then_store", "locals int\npush_int 3\nsetd.let.i _a slot=0\nload _a slot=0\npush_int 4\nsetd.let.i @r\n"
+     "setd.let.i _a slot=0", 4, false},
+    {"load_push_general_operator", "locals int\npush_int 9\nsetd.let.i _a slot=0\nload _a slot=0\npush_int 2\ndiv.i\n"
+     "setd.let.i @r", 4, false},
+    {"load_push_as_last_instruction", "locals int\npush_int 3\nsetd.let.i @r\nload _a slot=0\npush_int 4", 3, true},
+    {"load_push_operator_as_last_instruction", "locals int\npush_int 3\nsetd.let.i @r\nload _a slot=0\npush_int 4\n.u16 0x118", 3, true},
+    {"load_push_operator_cut_push", "locals int\npush_int 3\nsetd.let.i @r\nload _a slot=0\n.u16 0x800\n.u16 0x118", 3, true},
     {"argcheck_cut_as_last_instruction", "call $g@T 0\nsetd.let.i @r\nreturn\n.func $g@T g\ng:\npush_int 4\n.u16 0x836\n.u16 3\n.bytes 00", 4, true},
 };
 
