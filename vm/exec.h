@@ -44,6 +44,9 @@ inline bool HaveOperands(TVm& r, int32_t n) {
   RunOffEnd(r);
   return false;
 }
+// Reads a string operand (16-bit length, then the bytes) and steps past it; the text ends at its
+// first NUL. False when it runs past the code: reported, and the frame has returned.
+bool ReadCodeString(TVm& r, std::string_view& text);
 // from + offset when it lies inside the frame's code, else reported and none.
 uint8_t* JumpTarget(TVm& r, const uint8_t* from, int32_t offset);
 

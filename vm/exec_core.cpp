@@ -42,6 +42,22 @@ void RunOffEnd(TVm& r) {
   ExecReturn(r);
 }
 
+bool ReadCodeString(TVm& r, std::string_view& text) {
+  if (!HaveOperands(r, 2)) return false;
+  int32_t n = Rd16(r.ip);
+  r.ip += 2;
+  if (n < 1) n = 0;
+  if (r.f->code_end - r.ip < n) {
+    ReportScriptError(Jp("文字列の長さ[%d]がコードの範囲を超えています。"), n);
+    RunOffEnd(r);
+    return false;
+  }
+  text = std::string_view(reinterpret_cast<const char*>(r.ip), static_cast<size_t>(n));
+  r.ip += n;
+  text = text.substr(0, text.find('\0'));  // the copy always ends at a terminator
+  return true;
+}
+
 uint8_t* JumpTarget(TVm& r, const uint8_t* from, int32_t offset) {
   uintptr_t t = reinterpret_cast<uintptr_t>(from) + static_cast<uintptr_t>(static_cast<intptr_t>(offset));
   if (t >= reinterpret_cast<uintptr_t>(r.f->code_begin) && t < reinterpret_cast<uintptr_t>(r.f->code_end)) {

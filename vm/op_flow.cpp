@@ -71,20 +71,11 @@ bool CaseHolds(int op, const TValue& top, const TValue& subj) {
 }
 
 void PushString(TVm& r) {
-  if (!HaveOperands(r, 2)) return;
-  int32_t n = Rd16(r.ip);
-  r.ip += 2;
-  if (n < 1) n = 0;
-  if (r.f->code_end - r.ip < n) {
-    ReportScriptError(Jp("文字列の長さ[%d]がコードの範囲を超えています。"), n);
-    RunOffEnd(r);
-    return;
-  }
-  std::string_view bytes(reinterpret_cast<const char*>(r.ip), static_cast<size_t>(n));
-  r.ip += n;
+  std::string_view bytes;
+  if (!ReadCodeString(r, bytes)) return;
   TValue s;
   s.type = kTypeString;
-  s.str = NewRefString(bytes.substr(0, bytes.find('\0')));
+  s.str = NewRefString(bytes);
   PushRaw(r, s);
 }
 

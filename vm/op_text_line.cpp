@@ -47,18 +47,8 @@ void ExecText(TVm& r, int op) {
     Reload(r);
     return;
   }
-  if (!HaveOperands(r, 2)) return;
-  int32_t n = Rd16(r.ip);
-  r.ip += 2;
-  if (n < 1) n = 0;
-  if (r.f->code_end - r.ip < n) {
-    ReportScriptError(Jp("文字列の長さ[%d]がコードの範囲を超えています。"), n);
-    RunOffEnd(r);
-    return;
-  }
-  std::string_view bytes(reinterpret_cast<const char*>(r.ip), static_cast<size_t>(n));
-  r.ip += n;
-  bytes = bytes.substr(0, bytes.find('\0'));  // the copy always ends at a terminator
+  std::string_view bytes;
+  if (!ReadCodeString(r, bytes)) return;
   Flush(r);
   if (op == OP_TEXT) host.ExecuteText(bytes);
   else host.ExecuteCtrl(bytes);
