@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "graphics/blend_rows.h"
 #include "graphics/blitters.h"
+#include "graphics/masked_blend_paths.h"
 #include "graphics/page_store.h"
 #include "graphics/scaled_copy.h"
 
@@ -65,21 +67,24 @@ struct Pages {
   TPage* dst24;
   TPage* cov8;
   TPage* dst_mask;
+  TPage* src8;
 };
 
 Pages MakePages(Size s) {
   FreeAllPages();
   Pages p{CreatePage24(s.w, s.h, false), CreatePage24(s.w, s.h, false), CreatePage8(s.w, s.h, false),
-          CreatePage8(s.w, s.h, false)};
+          CreatePage8(s.w, s.h, false), CreatePage8(s.w, s.h, false)};
   Randomise(p.src24, 1), Randomise(p.dst24, 2), Randomise(p.cov8, 3), Randomise(p.dst_mask, 4);
+  Randomise(p.src8, 5);
   AttachMaskPage(p.src24, p.cov8, false);
+  AttachMaskPage(p.src8, p.cov8, false);
   return p;
 }
 
 using PageOp = void (*)(const Pages&, Size);
 
 // Bytes touched per pixel: the copies read and write 3, blends read two and write one, the
-// masked blend also reads the mask; a fill only writes, so memcpy of its bytes is its reference.
+// masked blend also reads the mask (from an 8-bit source it reads one byte where a 24-bit reads 3); a fill only writes, so memcpy of its bytes is its reference.
 struct TOpCase {
   const char* name;
   size_t touched_per_pixel;
@@ -97,6 +102,8 @@ const TOpCase kOps[] = {
      [](const Pages& p, Size s) { BlendCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 100); }},
     {"MaskedBlend", 10,
      [](const Pages& p, Size s) { MaskedBlendCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 0); }},
+    {"MaskedBlend8", 8,
+     [](const Pages& p, Size s) { MaskedBlendCopy(p.src8, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 0); }},
     {"AddCopy", 9,
      [](const Pages& p, Size s) { AddCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 128); }},
     // Scale 1.25 about the centre writes the whole destination from 0.8 of the source.
@@ -112,21 +119,54 @@ void RunOp(benchmark::State& state, const TOpCase* c) {
   Measure(state, c->touched_per_pixel * size_t(s.w) * s.h, [&] { c->op(p, s); });
 }
 
+// The masked blends on each instruction-set path the processor has, on the 800x600 page.
+void RunOnPath(benchmark::State& state, const TOpCase* c, TMaskedPath path) {
+  ForceMaskedPath(path);
+  RunOp(state, c);
+  ForceMaskedPath(AvailableMaskedPaths().back());
+}
+
 void RegisterOps() {
   for (const TOpCase& c : kOps) {
     benchmark::RegisterBenchmark(c.name, RunOp, &c)->DenseRange(0, 2)->ArgName("size")->UseRealTime();
   }
+  for (const TOpCase& c : kOps) {
+    if (std::strncmp(c.name, "MaskedBlend", 11) != 0) continue;
+    for (TMaskedPath path : AvailableMaskedPaths()) {
+      const std::string name = std::string(c.name) + "/" + MaskedPathName(path);
+      benchmark::RegisterBenchmark(name.c_str(), RunOnPath, &c, path)->Arg(1)->ArgName("size")->UseRealTime();
+    }
+  }
 }
 
-// a as the destination, b as the source, and a's bytes as a mask of n pixels.
+// The masked rule for destination byte d, source byte s and mask byte m.
+int MaskedRule(int d, int s, int m, int l) {
+  const int w = m + l + 1;
+  return l >= 255 || w >= 255 ? d : w <= 2 ? s : (s * (257 - w) + d * w) >> 8;
+}
+
+// a as the destination, b as the source (its bytes also as palette indices, through a palette
+// that is b's bytes), and a's bytes as a mask of n pixels; the masked rows on every path.
 bool MaskedAndAddRowsMatch(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int n, int l) {
-  std::vector<uint8_t> masked = a, added = a;
-  BlendRowMasked24(masked.data(), b.data(), n, a.data(), l);
+  std::vector<uint8_t> added = a;
   AddRow(added.data(), b.data(), 3 * size_t(n), l);
+  TRgbQuad palette[256];
+  for (size_t i = 0; i < 256; ++i) palette[i] = {b[3 * i], b[3 * i + 1], b[3 * i + 2], 0};
+  for (TMaskedPath path : AvailableMaskedPaths()) {
+    ForceMaskedPath(path);
+    std::vector<uint8_t> masked = a, paletted = a;
+    BlendRowMasked24(masked.data(), b.data(), n, a.data(), l);
+    BlendRowMaskedPaletted(paletted.data(), b.data(), palette, n, a.data(), l);
+    for (int i = 0; i < 3 * n; ++i) {
+      const TRgbQuad& p = palette[b[i / 3]];
+      const uint8_t colour[3] = {p.blue, p.green, p.red};
+      if (masked[i] != MaskedRule(a[i], b[i], a[i / 3], l)) return false;
+      if (paletted[i] != MaskedRule(a[i], colour[i % 3], a[i / 3], l)) return false;
+    }
+  }
+  ForceMaskedPath(AvailableMaskedPaths().back());
   for (int i = 0; i < 3 * n; ++i) {
-    const int w = a[i / 3] + l + 1;
-    const int want = l >= 255 || w >= 255 ? a[i] : w <= 2 ? b[i] : (b[i] * (257 - w) + a[i] * w) >> 8;
-    if (masked[i] != want || added[i] != std::min(255, a[i] + ((b[i] * l) >> 8))) return false;
+    if (added[i] != std::min(255, a[i] + ((b[i] * l) >> 8))) return false;
   }
   return true;
 }

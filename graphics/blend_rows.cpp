@@ -23,10 +23,6 @@ inline void LerpBytes(uint8_t* out, const uint8_t* a, const uint8_t* b, size_t n
   }
 }
 
-inline uint8_t MaskedChannel(uint8_t src, uint8_t dst, unsigned a) {
-  return static_cast<uint8_t>((src * (257 - a) + dst * a) >> 8);
-}
-
 }  // namespace
 
 void BlendRow24(uint8_t* out, const uint8_t* a, const uint8_t* b, int count, int level) {
@@ -52,25 +48,6 @@ void BlendRowPaletted(uint8_t* out, const uint8_t* a, const uint8_t* b, const TR
     o[0] = static_cast<uint8_t>(((s[0] * (l + 1)) >> 8) + ((c0 * (256 - l)) >> 8));
     o[1] = static_cast<uint8_t>(((s[1] * (l + 1)) >> 8) + ((c1 * (256 - l)) >> 8));
     o[2] = static_cast<uint8_t>(((s[2] * (l + 1)) >> 8) + ((c2 * (256 - l)) >> 8));
-  }
-}
-
-void BlendRowMaskedPaletted(uint8_t* dst, const uint8_t* src, const TRgbQuad* palette, int count,
-                            const uint8_t* mask, int level) {
-  if (level >= 255) return;
-  unsigned l = static_cast<unsigned>(ClampLevel(level));
-  for (int i = 0; i < count; ++i) {
-    unsigned a = mask[i] + l + 1;
-    uint8_t* d = dst + 3 * i;
-    const TRgbQuad& p = palette[src[i]];
-    if (a >= 255) continue;
-    if (a <= 2) {
-      d[0] = p.blue, d[1] = p.green, d[2] = p.red;
-      continue;
-    }
-    d[0] = MaskedChannel(p.blue, d[0], a);
-    d[1] = MaskedChannel(p.green, d[1], a);
-    d[2] = MaskedChannel(p.red, d[2], a);
   }
 }
 

@@ -1,7 +1,8 @@
 // The row routines against their rules byte by byte: random pixels, masks and levels, every
 // length from 1 to 67 pixels and odd offsets, so that vector bodies, scalar tails and
 // unaligned rows all meet the reference. Buffers are sized exactly, so a read or write past a
-// row's end shows up under the address sanitizer.
+// row's end shows up under the address sanitizer. The masked rows run on every instruction-set
+// path the processor has, each forced in turn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "graphics/blend_rows.h"
+#include "graphics/masked_blend_paths.h"
 #include "graphics/scaled_copy.h"
 
 namespace sorvin::test {
@@ -42,6 +44,14 @@ struct TRowCase {
   int param_lo, param_hi;  // level, weight or k, drawn from this range
 };
 
+// Random colours, the fourth byte too: it must never reach a pixel.
+const std::vector<TRgbQuad> kPalette = [] {
+  std::mt19937 rng(5);
+  std::vector<TRgbQuad> p(256);
+  for (TRgbQuad& q : p) q = {uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
+  return p;
+}();
+
 void RefBlendRow(const TRowArgs& r) {
   for (int i = 0; i < 3 * r.n; ++i) r.out[i] = RefBlend(r.a[i], r.b[i], Clamp255(r.param));
 }
@@ -64,6 +74,17 @@ const TRowCase kRowCases[] = {
     {"BlendRowMasked24", [](const TRowArgs& r) { BlendRowMasked24(r.out, r.b, r.n, r.mask, r.param); },
      [](const TRowArgs& r) {
        for (int i = 0; i < 3 * r.n; ++i) r.out[i] = RefMasked(r.b[i], r.out[i], r.mask[i / 3], r.param);
+     },
+     -3, 258},
+    // The first n bytes of b are the palette indices.
+    {"BlendRowMaskedPaletted",
+     [](const TRowArgs& r) { BlendRowMaskedPaletted(r.out, r.b, kPalette.data(), r.n, r.mask, r.param); },
+     [](const TRowArgs& r) {
+       for (int i = 0; i < 3 * r.n; ++i) {
+         const TRgbQuad& p = kPalette[r.b[i / 3]];
+         const uint8_t colour[3] = {p.blue, p.green, p.red};
+         r.out[i] = RefMasked(colour[i % 3], r.out[i], r.mask[i / 3], r.param);
+       }
      },
      -3, 258},
     {"AddRow", [](const TRowArgs& r) { AddRow(r.out, r.b, 3 * size_t(r.n), r.param); },
@@ -98,20 +119,25 @@ std::vector<uint8_t> RandomMask(std::mt19937& rng, size_t n) {
 
 TEST(FastRowsTest, RowsEqualTheRuleAtEveryLengthAndOffset) {
   std::mt19937 rng(2024);
-  for (const TRowCase& c : kRowCases) {
-    for (int n = 1; n <= 67; ++n) {
-      for (const auto& off : kOffsets) {
-        const size_t bytes = 3 * size_t(n);
-        const std::vector<uint8_t> a = RandomBytes(rng, off[1] + bytes), b = RandomBytes(rng, off[2] + bytes);
-        const std::vector<uint8_t> mask = RandomMask(rng, off[3] + n);
-        std::vector<uint8_t> fast = RandomBytes(rng, off[0] + bytes), ref = fast;
-        const int param = c.param_lo + int(rng() % unsigned(c.param_hi - c.param_lo + 1));
-        c.fast({fast.data() + off[0], a.data() + off[1], b.data() + off[2], mask.data() + off[3], n, param});
-        c.reference({ref.data() + off[0], a.data() + off[1], b.data() + off[2], mask.data() + off[3], n, param});
-        ASSERT_EQ(fast, ref) << c.name << " n=" << n << " offset=" << off[0] << " param=" << param;
+  for (TMaskedPath path : AvailableMaskedPaths()) {
+    ASSERT_TRUE(ForceMaskedPath(path)) << MaskedPathName(path);
+    for (const TRowCase& c : kRowCases) {
+      for (int n = 1; n <= 67; ++n) {
+        for (const auto& off : kOffsets) {
+          const size_t bytes = 3 * size_t(n);
+          const std::vector<uint8_t> a = RandomBytes(rng, off[1] + bytes), b = RandomBytes(rng, off[2] + bytes);
+          const std::vector<uint8_t> mask = RandomMask(rng, off[3] + n);
+          std::vector<uint8_t> fast = RandomBytes(rng, off[0] + bytes), ref = fast;
+          const int param = c.param_lo + int(rng() % unsigned(c.param_hi - c.param_lo + 1));
+          c.fast({fast.data() + off[0], a.data() + off[1], b.data() + off[2], mask.data() + off[3], n, param});
+          c.reference({ref.data() + off[0], a.data() + off[1], b.data() + off[2], mask.data() + off[3], n, param});
+          ASSERT_EQ(fast, ref) << c.name << " path=" << MaskedPathName(path) << " n=" << n << " offset=" << off[0]
+                               << " param=" << param;
+        }
       }
     }
   }
+  ForceMaskedPath(AvailableMaskedPaths().back());
 }
 
 // Horizontal bilinear resample: x = start + k * step, x0 = x >> 14, f = x & 16383, each
