@@ -107,7 +107,8 @@ constexpr bool AssignDefined(int oper, int type) {
     case kAsgLet: return type <= kTypeStringArray;
     case kAsgAdd: return type <= kTypeString;
     case kAsgMul: case kAsgDiv: case kAsgSub: return type <= kTypeFloat;
-    default: return type == kTypeInt;
+    // Opcodes past the last operator (or) decode to an operator number without one.
+    default: return oper <= kAsgOr && type == kTypeInt;
   }
 }
 

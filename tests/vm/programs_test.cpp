@@ -166,6 +166,9 @@ TEST_F(Programs, MalformedCodeIsReportedAndNeverCrashes) {
       {"type_mismatch_load", "push_int 3\nsetd.let.i @v\nload @v:str\nsetd.let.s @r"},
       {"elem_on_non_array", "push_int 3\nsetd.let.i @v\npush_int 0\nload_elem @v:int\nsetd.let.i @r"},
       {"unknown_builtin", "syscall 0x5EED 0\nsetd.let.i @r"},
+      // Past the last compound operator (or) the assignment families have no operator.
+      {"assign_past_last_operator", "push_int 1\n.u16 0x268\npop"},
+      {"element_assign_past_last_operator", "push_int 0\npush_int 1\n.u16 0x2C8\npop\npop"},
   };
   for (const Malformed& m : rows) {
     SCOPED_TRACE(m.name);
