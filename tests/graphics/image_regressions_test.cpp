@@ -1,0 +1,73 @@
+// Image files that once broke a reader (a crash, an overrun or a time-out), replayed through
+// the byte-level reader of their extension: each gives no page or a page of sane size whose
+// every row can be read.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "graphics/image_limits.h"
+#include "tests/graphics/image_fixture.h"
+
+namespace sorvin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void ExpectSanePage(const TPage* page) {
+  if (!page) return;
+  const int bpp = page->BytesPerPixel();
+  ASSERT_TRUE(ImageSizeAllowed(page->width, page->height, bpp));
+  ASSERT_EQ(page->stride, PageStride(page->width, bpp));
+  int sum = 0;  // first and last byte of every row: the address checker sees a short buffer
+  for (int32_t y = 0; y < page->height; ++y) sum += page->Row(y)[0] + page->Row(y)[page->width * bpp - 1];
+  (void)sum;
+}
+
+class ImageRegressions : public ImageTest {};
+
+TEST_F(ImageRegressions, EveryKeptFileGivesNoPageOrASanePage) {
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(IMAGE_REGRESSIONS_DIR)) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_FALSE(files.empty());
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string ext = file.extension().string();
+    if (ext == ".qvt" || ext == ".qv8") {
+      std::string base;
+      TPage* page = ext == ".qvt" ? DecodeQvtBytes(bytes, &base) : DecodeQv8Bytes(bytes);
+      EXPECT_LE(base.size(), 259u);
+      ExpectSanePage(page);
+      FreePage(page, true);
+    } else {
+      TDecodedImage image;
+      if (ext == ".bmp") DecodeBmpBytes(bytes, image);
+      else if (ext == ".png") DecodePngBytes(bytes, image);
+      else ADD_FAILURE() << "no reader for " << ext;
+      ExpectSanePage(image.Colour());
+      ExpectSanePage(image.Plane8());
+      image.ClearPages();
+    }
+  }
+}
+
+// A few bytes of LZ data for a picture near the cap: the decoded bytes land at their rows and
+// everything after them stays black, without moving the whole picture.
+TEST_F(ImageRegressions, ShortDataForALargePictureDecodesOnlyWhatItHolds) {
+  QvtOptions options;
+  options.lz = std::string("\x01\x02\x03\x80", 4);
+  std::string file = EncodeQvt(4001, 3, Packed(4001 * 3 * 3, 0), options);
+  TPage* page = DecodeQvtBytes(file, nullptr);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Get24(page, 0, 0), (Px{1, 2, 3}));
+  EXPECT_EQ(Get24(page, 1, 0), (Px{1, 2, 3}));  // one copy of the pixel to its left
+  for (int y = 0; y < 3; ++y) EXPECT_EQ(Get24(page, y == 0 ? 2 : 0, y), (Px{0, 0, 0}));
+  EXPECT_EQ(page->Row(0)[page->stride - 1], 0);  // row padding cleared
+  FreePage(page, true);
+}
+
+}  // namespace
+}  // namespace sorvin::test
