@@ -56,6 +56,11 @@ std::vector<std::string> ArchiveSeeds() {
           test::BuildArchive(ArcVersion::kV2, {members[0]}), test::BuildArchive(ArcVersion::kV1, {})};
 }
 
+std::vector<std::string> FolderSeeds() {
+  return {"start.sno\nbg/bg01.png\nvoice/v001.ogg\n", "a.txt\nA.TXT\n",
+          "\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88.txt\nsub/deeper/x.bmp\nbackup/y\n.hidden\nz.\n"};
+}
+
 std::vector<std::string> EnvSeeds() {
   return {"TITLEBAR Sorvin|Demo\r\nWIDTH 800\nHEIGHT 600\n/comment\n MAX_FPS 60\nAGGSKIP\t2\n[EOF]\nAFTER 1\n",
           "KEY " + std::string(600, 'v') + "\n" + std::string(520, 'k') + " 7\n\x1a" "TAIL 1\n",
@@ -128,7 +133,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::map<std::string, std::vector<std::string> (*)()> targets = {
-      {"archive", ArchiveSeeds}, {"env", EnvSeeds}, {"script", ScriptSeeds}, {"bmp", BmpSeeds},
+      {"archive", ArchiveSeeds}, {"folder", FolderSeeds}, {"env", EnvSeeds}, {"script", ScriptSeeds}, {"bmp", BmpSeeds},
       {"png", PngSeeds},         {"qvt", QvtSeeds}, {"qv8", Qv8Seeds},       {"difference", DifferenceSeeds},
   };
   for (const auto& [name, make] : targets) {
