@@ -6,11 +6,6 @@
 
 using namespace sorvin;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::InitFuzzProcess();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteGameFile("data.arc", std::string_view(reinterpret_cast<const char*>(data), size));
   fuzz::RunInput([] {

@@ -2,20 +2,9 @@
 #include "fuzz/fuzz_support.h"
 #include "graphics/image_bytes.h"
 
-using namespace sorvin;
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::InitFuzzProcess();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TDecodedImage image;
-  fuzz::RunInput([&] {
-    DecodeBmpBytes(std::string_view(reinterpret_cast<const char*>(data), size), image);
-    fuzz::CheckPage(image.Colour());
-    fuzz::CheckPage(image.Plane8());
+  sorvin::fuzz::FuzzDecodedImage(data, size, [](std::string_view b, sorvin::TDecodedImage& out) {
+    sorvin::DecodeBmpBytes(b, out);
   });
-  image.ClearPages();
   return 0;
 }

@@ -29,6 +29,9 @@ fs::path g_game;
 }  // namespace
 
 void InitFuzzProcess() {
+  static bool done = false;
+  if (done) return;
+  done = true;
   static QuietBoxes boxes;
   SetBoxBackend(&boxes);
   SetQuitFunction(ThrowQuit);
@@ -45,15 +48,19 @@ void InitFuzzProcess() {
   });
 }
 
-std::string GamePath(const std::string& rel) { return (g_game / rel).string(); }
+std::string GamePath(const std::string& rel) {
+  InitFuzzProcess();
+  return (g_game / rel).string();
+}
 
 void WriteGameFile(const std::string& rel, std::string_view bytes) {
-  fs::path p = g_game / rel;
+  fs::path p = GamePath(rel);
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 void RunInput(const std::function<void()>& work) {
+  InitFuzzProcess();
   try {
     work();
   } catch (const QuitCalled&) {
@@ -87,6 +94,16 @@ std::string JoinInput(const std::vector<std::string>& pieces) {
   }
   for (const std::string& p : pieces) out += p;
   return out;
+}
+
+void FuzzDecodedImage(const uint8_t* data, size_t size, void (*decode)(std::string_view, TDecodedImage&)) {
+  TDecodedImage image;
+  RunInput([&] {
+    decode(std::string_view(reinterpret_cast<const char*>(data), size), image);
+    CheckPage(image.Colour());
+    CheckPage(image.Plane8());
+  });
+  image.ClearPages();
 }
 
 void CheckPage(const TPage* page) {

@@ -10,13 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/decoded_image.h"
 #include "graphics/page.h"
 #include "platform/boxes.h"
 
 namespace sorvin::fuzz {
 
 // Installs the quiet boxes and the throwing quit function, and makes a fresh game folder current.
-// Call once, from LLVMFuzzerInitialize or the first input.
+// Runs once; the helpers below call it, so a target without set-up of its own needs no
+// LLVMFuzzerInitialize.
 void InitFuzzProcess();
 
 // Host path of rel below the game folder; Write replaces the file's contents.
@@ -32,6 +34,9 @@ void RunInput(const std::function<void()>& work);
 std::vector<std::string_view> SplitInput(const uint8_t* data, size_t size, int parts);
 // The inverse, for seeds: every piece but the last prefixed with its length.
 std::string JoinInput(const std::vector<std::string>& pieces);
+
+// Decodes the bytes with a reader that fills a TDecodedImage and checks both its pages.
+void FuzzDecodedImage(const uint8_t* data, size_t size, void (*decode)(std::string_view, TDecodedImage&));
 
 // A decoded page must have sane sides under the engine's cap and rows that can all be read;
 // anything else stops the fuzzer. Null passes.

@@ -8,11 +8,11 @@ inline constexpr const char* kSeedPrograms[] = {
     R"(.entry main
 .lines 20
 .func $init@GLOBAL main
-.func $fib@T fib
+.func $tri@T tri
 main:
   line 1
   push_int 12
-  call $fib@T 1
+  call $tri@T 1
   setd.let.i @r
   push_str "abc"
   push_str "DEF"
@@ -31,24 +31,19 @@ main:
   to_int
   pop
   return
-fib:
+tri:
   argcheck int
   load _n slot=-2
-  push_int 2
-  lt.i
-  jmp_false REC
+  jmp_false ZERO
   load _n slot=-2
-  return
-REC:
   load _n slot=-2
   push_int 1
   sub.i
-  call $fib@T 1
-  load _n slot=-2
-  push_int 2
-  sub.i
-  call $fib@T 1
+  call $tri@T 1
   add.i
+  return
+ZERO:
+  push_int 0
   return
 )",
     R"(.entry main

@@ -1,18 +1,12 @@
 // Image files that once broke a reader (a crash, an overrun or a time-out), replayed through
 // the byte-level reader of their extension: each gives no page or a page of sane size whose
 // every row can be read.
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "graphics/image_limits.h"
 #include "tests/graphics/image_fixture.h"
+#include "tests/support/kept_inputs.h"
 
 namespace sorvin::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 void ExpectSanePage(const TPage* page) {
   if (!page) return;
@@ -27,15 +21,12 @@ void ExpectSanePage(const TPage* page) {
 class ImageRegressions : public ImageTest {};
 
 TEST_F(ImageRegressions, EveryKeptFileGivesNoPageOrASanePage) {
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(IMAGE_REGRESSIONS_DIR)) files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  ASSERT_FALSE(files.empty());
-  for (const fs::path& file : files) {
-    SCOPED_TRACE(file.filename().string());
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string ext = file.extension().string();
+  const std::vector<KeptInput> inputs = ReadKeptInputs(IMAGE_REGRESSIONS_DIR);
+  ASSERT_FALSE(inputs.empty());
+  for (const KeptInput& input : inputs) {
+    SCOPED_TRACE(input.name);
+    const std::string& bytes = input.bytes;
+    const std::string ext = input.name.substr(std::min(input.name.rfind('.'), input.name.size()));
     if (ext == ".qvt" || ext == ".qv8") {
       std::string base;
       TPage* page = ext == ".qvt" ? DecodeQvtBytes(bytes, &base) : DecodeQv8Bytes(bytes);

@@ -1,63 +1,41 @@
 // Script objects that once broke the loader or the interpreter, replayed the way the fuzz
-// target runs them: parsed, installed, started at their entry and run for a bounded number of
-// ticks and jumps. Errors are answered Retry a few times, then Cancel, as an author would.
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#include "platform/exit.h"
+// target runs them: parsed, installed, started at their entry with the VM's own built-ins and
+// run for a bounded number of ticks and jumps. Errors are answered Retry a few times, then
+// Cancel, as an author would.
+#include "tests/support/kept_inputs.h"
 #include "tests/support/scripted_boxes.h"
+#include "tests/support/vm_run_state.h"
 #include "tests/vm/interp_fixture.h"
+#include "vm/builtin_dispatch.h"
+#include "vm/builtin_families.h"
+#include "vm/builtin_registry.h"
 
 namespace sorvin::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-int g_errors = 0;
-void AnswerError(const std::string&) {
-  if (++g_errors > 32) throw QuitCalled(-1);
-}
-
-std::vector<fs::path> RegressionFiles() {
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(VM_REGRESSIONS_DIR)) files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 class ObjectRegressions : public InterpFixture {};
 
 TEST_F(ObjectRegressions, EveryKeptInputRunsToABoundedEndWithoutFault) {
-  ScriptErrorSink previous = SetScriptErrorSink(AnswerError);
-  SetJumpAllowanceForTesting(20000);
+  ScriptErrorSink previous = SetScriptErrorSink(RetryThenCancel);
+  ClearBuiltinRegistry();
+  ASSERT_TRUE(RegisterBuiltinFamilies(VmBuiltinFamilies()));
+  InstallBuiltinDispatcher();
   QuitThrows quit;
-  ASSERT_FALSE(RegressionFiles().empty());
-  for (const fs::path& file : RegressionFiles()) {
-    SCOPED_TRACE(file.filename().string());
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<KeptInput> inputs = ReadKeptInputs(VM_REGRESSIONS_DIR);
+  ASSERT_FALSE(inputs.empty());
+  for (const KeptInput& input : inputs) {
+    SCOPED_TRACE(input.name);
     TParsedObject parsed;
-    if (!ParseScriptObject(bytes, parsed)) continue;  // refused by the loader: nothing runs
+    if (!ParseScriptObject(input.bytes, parsed)) continue;  // refused by the loader: nothing runs
     TScriptObject* obj = InstallScriptObject("START.SNO", 0, std::move(parsed), nullptr);
-    TScriptThread* main = CreateScriptThread(0);
-    main->frames[0].code = obj->entry >= 0 ? obj->code + obj->entry : nullptr;
-    g_errors = 0;
+    ResetErrorRetries(32);
     ScriptedBoxes boxes;
     for (int k = 0; k < 4; ++k) boxes.Answer(BoxAnswer::kCancel);
-    try {
-      for (int tick = 0; tick < 64 && RunTick() == 0; ++tick) {
-      }
-    } catch (const QuitCalled&) {
-    }
-    FreeAllThreads();
-    FreeAllScriptObjects();
-    ClearVarTable(GlobalVariables());
-    ClearVarTable(EternalVariables());
-    ResetTickState();
+    RunEntryBounded(*obj, 64, 20000);
+    EndVmRunState();
+    StartVmRunState();
   }
-  SetJumpAllowanceForTesting(-1);
+  ClearBuiltinRegistry();
   SetScriptErrorSink(previous);
 }
 
