@@ -135,10 +135,14 @@ void Let(TVm& r, const TVarRef& v, int type) {
 }
 
 void StringAppend(TVm& r, const TVarRef& v, bool kept) {
+  // The operand leaves the stack before the lookup: a local slot that names the operand's own
+  // slot is then no variable, rather than one written above the top and lost with its string.
+  TValue addend = TopSlot(r);
+  --r.f->top;
   TValue* var = FindOrCreate(v, kTypeString);
   std::string joined(var ? StrOf(*var) : std::string_view());
-  joined += StrOf(TopSlot(r));
-  PopRelease(r);
+  joined += StrOf(addend);
+  ReleaseValue(addend);
   TValue made;
   made.type = kTypeString;
   made.str = NewRefString(joined);

@@ -182,6 +182,21 @@ TEST_F(Programs, MalformedCodeIsReportedAndNeverCrashes) {
   }
 }
 
+// A local slot that names the appended operand's own slot is no variable once the operand is
+// taken: the joined text is the result, and no string is lost above the top.
+TEST_F(Programs, StringAppendOntoItsOwnOperandSlotKeepsEveryString) {
+  for (const char* form : {"set.add.s _x slot=0\nsetd.let.s @r", "setd.add.s _x slot=0\npush_str \"-\"\nsetd.let.s @r"}) {
+    SCOPED_TRACE(form);
+    RunMain(std::string(".func $main@T main\nmain:\npush_str \"ab\"\n") + form + "\nreturn\n");
+    TValue* r = Global("@r");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->str ? std::string(r->str->view()) : "", form[3] == '.' ? "ab" : "-");
+    FreeAllThreads();
+    FreeAllScriptObjects();
+    ClearVarTable(GlobalVariables());
+  }
+}
+
 TEST_F(Programs, UnknownOpcodeGoesOnWithTheNextInstruction) {
   EXPECT_EQ(RunMain(".func $main@T main\nmain:\n.u16 0x0999\npush_int 42\nsetd.let.i @r\nreturn\n"), kVmRunEnded);
   EXPECT_EQ(GlobalInt("@r"), 42);
