@@ -68,34 +68,6 @@ void RunInput(const std::function<void()>& work) {
   ClearExitHandlersForTesting();
 }
 
-std::vector<std::string_view> SplitInput(const uint8_t* data, size_t size, int parts) {
-  std::string_view rest(reinterpret_cast<const char*>(data), size);
-  std::vector<size_t> lengths;
-  for (int k = 0; k + 1 < parts; ++k) {
-    if (rest.size() < 2) break;
-    lengths.push_back(uint8_t(rest[0]) | size_t(uint8_t(rest[1])) << 8);
-    rest.remove_prefix(2);
-  }
-  std::vector<std::string_view> out;
-  for (size_t n : lengths) {
-    out.push_back(rest.substr(0, n));
-    rest.remove_prefix(out.back().size());
-  }
-  out.push_back(rest);
-  out.resize(size_t(parts));
-  return out;
-}
-
-std::string JoinInput(const std::vector<std::string>& pieces) {
-  std::string out;
-  for (size_t k = 0; k + 1 < pieces.size(); ++k) {
-    out += char(pieces[k].size() & 0xFF);
-    out += char(pieces[k].size() >> 8 & 0xFF);
-  }
-  for (const std::string& p : pieces) out += p;
-  return out;
-}
-
 void FuzzDecodedImage(const uint8_t* data, size_t size, void (*decode)(std::string_view, TDecodedImage&)) {
   TDecodedImage image;
   RunInput([&] {

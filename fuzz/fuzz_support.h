@@ -29,12 +29,6 @@ void WriteGameFile(const std::string& rel, std::string_view bytes);
 // only the input.
 void RunInput(const std::function<void()>& work);
 
-// Cuts the input into `parts` pieces at the lengths its first bytes give (one u16 each), so a
-// target can fuzz several related files at once; missing pieces are empty.
-std::vector<std::string_view> SplitInput(const uint8_t* data, size_t size, int parts);
-// The inverse, for seeds: every piece but the last prefixed with its length.
-std::string JoinInput(const std::vector<std::string>& pieces);
-
 // Decodes the bytes with a reader that fills a TDecodedImage and checks both its pages.
 void FuzzDecodedImage(const uint8_t* data, size_t size, void (*decode)(std::string_view, TDecodedImage&));
 

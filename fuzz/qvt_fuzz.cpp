@@ -2,6 +2,7 @@
 // key of the scrambled seeds is set).
 #include "fuzz/fuzz_support.h"
 #include "fuzz/seed_names.h"
+#include "tests/support/kept_inputs.h"
 #include "graphics/image_bytes.h"
 #include "graphics/image_decoders.h"
 #include "graphics/page_store.h"
@@ -10,7 +11,7 @@ using namespace sorvin;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::InitFuzzProcess();
-  SetImageKey(fuzz::kImageKey);
+  SetImageKey(test::kKeptInputImageKey);
   return 0;
 }
 

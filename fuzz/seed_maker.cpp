@@ -14,6 +14,7 @@
 #include "tests/support/archive_writer.h"
 #include "tests/support/assembler.h"
 #include "tests/support/image_writers.h"
+#include "tests/support/kept_inputs.h"
 #include "vm/builtin_families.h"
 #include "vm/builtin_registry.h"
 
@@ -70,7 +71,7 @@ std::vector<std::string> EnvSeeds() {
 Packed Picture(uint32_t w, uint32_t h, int unit) { return test::LowColourPicture(w, h, unit, 5, w * 31 + h); }
 
 std::vector<std::string> QvtSeeds() {
-  SetImageKey(kImageKey);  // the writer scrambles with the key the decoder will use
+  SetImageKey(test::kKeptInputImageKey);  // the writer scrambles with the key the decoder will use
   return {test::EncodeQvt(7, 5, Picture(7, 5, 3)), test::EncodeQvt(2, 9, Picture(2, 9, 3), {.base_name = "bg01"}),
           test::EncodeQvt(6, 3, Picture(6, 3, 3), {.scrambled = true}),
           test::EncodeQvt(1, 1, Picture(1, 1, 3))};
@@ -112,15 +113,15 @@ std::vector<std::string> PngSeeds() {
 }
 
 std::vector<std::string> DifferenceSeeds() {
-  SetImageKey(kImageKey);
+  SetImageKey(test::kKeptInputImageKey);
   Packed diff = Picture(4, 3, 3);
   for (size_t k = 0; k + 2 < diff.size(); k += 6) diff[k] = 0, diff[k + 1] = 0, diff[k + 2] = 255;  // key colour
   std::string plain_base = test::EncodeQvt(4, 3, Picture(4, 3, 3));
   std::string png_base = test::WritePng({.width = 4, .height = 3, .samples = Picture(4, 3, 3)});
-  return {JoinInput({test::EncodeQvt(4, 3, diff, {.base_name = "bg01"}), plain_base, png_base}),
-          JoinInput({test::EncodeQvt(4, 3, diff, {.base_name = "bg01.qvt"}),
+  return {test::JoinInput({test::EncodeQvt(4, 3, diff, {.base_name = "bg01"}), plain_base, png_base}),
+          test::JoinInput({test::EncodeQvt(4, 3, diff, {.base_name = "bg01.qvt"}),
                      test::EncodeQvt(4, 3, diff, {.base_name = "data\\bg02"}), png_base}),
-          JoinInput({test::EncodeQvt(4, 3, diff, {.base_name = "ev01"}), plain_base, png_base})};
+          test::JoinInput({test::EncodeQvt(4, 3, diff, {.base_name = "ev01"}), plain_base, png_base})};
 }
 
 }  // namespace

@@ -27,7 +27,20 @@ TEST_F(ImageRegressions, EveryKeptFileGivesNoPageOrASanePage) {
     SCOPED_TRACE(input.name);
     const std::string& bytes = input.bytes;
     const std::string ext = input.name.substr(std::min(input.name.rfind('.'), input.name.size()));
-    if (ext == ".qvt" || ext == ".qv8") {
+    SetImageKey(kKeptInputImageKey);
+    if (ext == ".diff") {  // a difference image and its bases, loaded through the cache
+      ResetAll();
+      std::vector<std::string> files = SplitInput(bytes, std::size(kDifferenceInputFiles));
+      for (size_t k = 0; k < files.size(); ++k) Put(kDifferenceInputFiles[k], files[k]);
+      Mount();
+      for (int k = 0; k < 4; ++k) boxes_.Answer(BoxAnswer::kCancel);
+      try {
+        TPage* page = LoadImageCopy(kDifferenceInputFiles[0]);
+        ExpectSanePage(page);
+        FreePage(page, true);
+      } catch (const QuitCalled&) {
+      }
+    } else if (ext == ".qvt" || ext == ".qv8") {
       std::string base;
       TPage* page = ext == ".qvt" ? DecodeQvtBytes(bytes, &base) : DecodeQv8Bytes(bytes);
       EXPECT_LE(base.size(), 259u);
