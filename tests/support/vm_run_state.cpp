@@ -11,7 +11,10 @@
 
 namespace sorvin::test {
 namespace {
-int g_retries_left = 0;
+// Far more than any instruction reports: only a report that repeats for ever gets here.
+constexpr int kEndlessReports = 1000;
+int g_retries = 0;
+int g_errors = 0;
 }  // namespace
 
 void StartVmRunState() {
@@ -37,10 +40,15 @@ void EndVmRunState() {
   SetClockHold(false);
 }
 
-void ResetErrorRetries(int retries) { g_retries_left = retries; }
+void ResetErrorRetries(int retries) {
+  g_retries = retries;
+  g_errors = 0;
+}
 
 void RetryThenCancel(const std::string&) {
-  if (g_retries_left-- <= 0) throw QuitCalled(-1);
+  if (++g_errors <= g_retries) return;
+  if (g_errors > g_retries + kEndlessReports) throw QuitCalled(-1);
+  if (GetVmState() == kVmRun) SetVmState(kVmTurnOver);
 }
 
 void RunEntryBounded(const TScriptObject& object, int ticks, int64_t jumps) {
@@ -48,7 +56,7 @@ void RunEntryBounded(const TScriptObject& object, int ticks, int64_t jumps) {
   main->frames[0].code = object.entry >= 0 ? object.code + object.entry : nullptr;
   SetJumpAllowanceForTesting(jumps);
   try {
-    for (int tick = 0; tick < ticks && RunTick() == 0; ++tick) {
+    for (int tick = 0; tick < ticks && g_errors <= g_retries && RunTick() == 0; ++tick) {
     }
   } catch (const QuitCalled&) {
   }

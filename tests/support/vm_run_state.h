@@ -16,7 +16,10 @@ void StartVmRunState();
 void EndVmRunState();
 
 // A script-error sink standing for an author at the box: Retry for the first `retries` errors
-// since ResetErrorRetries, then Cancel (a QuitCalled exception, as the throwing quit function).
+// since ResetErrorRetries; after that the run stops at the end of the instruction at hand (the
+// turn ends and RunEntryBounded ticks no more), so nothing is cut off half-way. Reports that
+// repeat until Cancel (a missing function) end the run with a QuitCalled exception, as the
+// throwing quit function does.
 void ResetErrorRetries(int retries);
 void RetryThenCancel(const std::string& text);
 
