@@ -143,27 +143,17 @@ TPage* BmpPageFor(std::string_view name) {
 
 }  // namespace
 
-int BmpExists(std::string_view name) {
-  if (!ParseImageRequest(name).mask) return DataFileExists(name);
-  return BmpPageFor(name) ? 1 : 0;
-}
+constexpr TRequestQueries kBmpQueries{BmpPageFor};
 
-int32_t GetBmpWidth(std::string_view name) {
-  TPage* p = BmpPageFor(name);
-  return p ? p->width : 0;
-}
-
-int32_t GetBmpHeight(std::string_view name) {
-  TPage* p = BmpPageFor(name);
-  return p ? p->height : 0;
-}
+int BmpExists(std::string_view name) { return kBmpQueries.Exists(name); }
+int32_t GetBmpWidth(std::string_view name) { return kBmpQueries.Width(name); }
+int32_t GetBmpHeight(std::string_view name) { return kBmpQueries.Height(name); }
+TPage* LoadBmp(std::string_view name) { return kBmpQueries.LoadCopy(name); }
 
 int IsBmp24Bit(std::string_view name) {
   TPage* p = BmpPageFor(name);
   return p && !p->is8 ? 1 : 0;
 }
-
-TPage* LoadBmp(std::string_view name) { return CopyPagePixels(BmpPageFor(name), false); }
 
 void ResetBmpDecoderForTesting() { g_bmp = TDecodedImage{}; }
 

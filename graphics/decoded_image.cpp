@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "graphics/image_names.h"
+#include "host/file_layer.h"
+
 namespace sorvin {
 
 void TDecodedImage::ClearPages() {
@@ -20,6 +23,25 @@ TPage* CopyPagePixels(const TPage* page, bool keep) {
   std::memcpy(copy->bits, page->bits, static_cast<size_t>(page->stride) * page->height);
   copy->drawMode = page->drawMode;
   return copy;
+}
+
+int TRequestQueries::Exists(std::string_view name) const {
+  if (!ParseImageRequest(name).mask) return DataFileExists(name);
+  return page_for(name) ? 1 : 0;
+}
+
+int32_t TRequestQueries::Width(std::string_view name) const {
+  TPage* p = page_for(name);
+  return p ? p->width : 0;
+}
+
+int32_t TRequestQueries::Height(std::string_view name) const {
+  TPage* p = page_for(name);
+  return p ? p->height : 0;
+}
+
+TPage* TRequestQueries::LoadCopy(std::string_view name) const {
+  return CopyPagePixels(page_for(name), false);
 }
 
 }  // namespace sorvin

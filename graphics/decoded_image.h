@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "graphics/page_store.h"
 
@@ -21,6 +22,18 @@ struct TDecodedImage {
 
 // A new page of the same depth, pixels and palette; no mask page.
 TPage* CopyPagePixels(const TPage* page, bool keep);
+
+// The queries the BMP and PNG readers answer alike from the page a request stands for (the
+// mask plane for a name ending in "_", else the picture), which page_for finds, decoding the
+// file when needed. A plain existence test only asks the file layer.
+struct TRequestQueries {
+  TPage* (*page_for)(std::string_view name);
+
+  int Exists(std::string_view name) const;
+  int32_t Width(std::string_view name) const;  // 0 when there is no such page
+  int32_t Height(std::string_view name) const;
+  TPage* LoadCopy(std::string_view name) const;  // caller-owned (keep 0), or null
+};
 
 // Little-endian reads from file bytes; callers check the length first.
 inline uint16_t ReadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }

@@ -1,18 +1,18 @@
 #include "graphics/dirty_sink.h"
 
+#include "graphics/compositor.h"
+
 namespace sorvin {
 namespace {
-DirtyRectSink g_sink = nullptr;
+DirtyRectSink g_sink = MarkDirtyGrids;
 }  // namespace
 
 DirtyRectSink SetDirtyRectSink(DirtyRectSink sink) {
   DirtyRectSink old = g_sink;
-  g_sink = sink;
+  g_sink = sink ? sink : MarkDirtyGrids;
   return old;
 }
 
-void MarkDirtyRect(TPage* page, const TPageRect& r) {
-  if (g_sink) g_sink(page, r);
-}
+void MarkDirtyRect(TPage* page, const TPageRect& r) { g_sink(page, r); }
 
 }  // namespace sorvin

@@ -1,5 +1,5 @@
-// Where changed rectangles go. The compositor installs its dirty grid here; until then (and in
-// the uninstaller and unit tests) marking does nothing.
+// Where changed rectangles go: by default the dirty grids (graphics/compositor.h), which mark
+// nothing while no page has a grid (the uninstaller, the pixel tests). Tests may record instead.
 #pragma once
 
 #include "graphics/page.h"
@@ -8,7 +8,7 @@ namespace sorvin {
 
 using DirtyRectSink = void (*)(TPage* page, const TPageRect& r);
 
-// nullptr restores the no-op sink. Returns the previous sink.
+// nullptr restores the dirty-grid sink. Returns the previous sink.
 DirtyRectSink SetDirtyRectSink(DirtyRectSink sink);
 void MarkDirtyRect(TPage* page, const TPageRect& r);
 

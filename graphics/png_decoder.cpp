@@ -72,12 +72,13 @@ void ReadPng(std::string_view bytes, TDecodedImage& out, PngStructs& s) {
   if (!ImageSizeAllowed(job.width, job.height, 3)) throw TPngResult::kLibpngError;
   if (!ReadPngTransparency(&job, f.get())) throw TPngResult::kLibpngError;
 
-  TPage* colour = CreatePage24(job.width, job.height, true);
+  // Every pixel is written (Adam7's passes cover the picture), and a failed read frees the pages.
+  TPage* colour = CreatePage24Raw(job.width, job.height, true);
   if (!colour) throw TPngResult::kLibpngError;
   out.colour = colour->handle;
   TPage* mask = nullptr;
   if (f->has_trns || alpha) {
-    mask = CreatePage8(job.width, job.height, true);
+    mask = CreatePage8Raw(job.width, job.height, true);
     if (!mask) throw TPngResult::kLibpngError;
     out.plane8 = mask->handle;
   }
@@ -119,22 +120,12 @@ int DecodePng(std::string_view name) {
   return -1;
 }
 
-int PngExists(std::string_view name) {
-  if (!ParseImageRequest(name).mask) return DataFileExists(name);
-  return PngPageFor(name) ? 1 : 0;
-}
+constexpr TRequestQueries kPngQueries{PngPageFor};
 
-int32_t GetPngWidth(std::string_view name) {
-  TPage* p = PngPageFor(name);
-  return p ? p->width : 0;
-}
-
-int32_t GetPngHeight(std::string_view name) {
-  TPage* p = PngPageFor(name);
-  return p ? p->height : 0;
-}
-
-TPage* LoadPng(std::string_view name) { return CopyPagePixels(PngPageFor(name), false); }
+int PngExists(std::string_view name) { return kPngQueries.Exists(name); }
+int32_t GetPngWidth(std::string_view name) { return kPngQueries.Width(name); }
+int32_t GetPngHeight(std::string_view name) { return kPngQueries.Height(name); }
+TPage* LoadPng(std::string_view name) { return kPngQueries.LoadCopy(name); }
 
 void ResetPngDecoderForTesting() {
   g_png = TDecodedImage{};

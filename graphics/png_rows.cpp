@@ -21,43 +21,86 @@ constexpr int kRowStep[7] = {8, 8, 8, 4, 4, 2, 2};
 constexpr int kCol0[7] = {0, 4, 0, 2, 0, 1, 0};
 constexpr int kColStep[7] = {8, 8, 4, 4, 2, 2, 1};
 
-void ConvertRow(const uint8_t* row, const TPngPixelFormat& f, TPage* colour, TPage* mask, int y, int x0, int step) {
-  const int bytes = f.bits / 8;
+// One pixel of a known layout, in the file's order (R, G, B), to B, G, R and its mask value (0
+// opaque, 255 transparent). Inlined into the row loops: the rows that need converting swap red
+// and blue here rather than in a separate libpng pass over the row.
+template <int kBits, bool kColour>
+inline void ConvertPngPixel(const uint8_t* px, const TPngPixelFormat& f, uint8_t* bgr, uint8_t* mask) {
+  if constexpr (kBits == 8 && kColour) {
+    const uint8_t* e = f.palette[px[0]];
+    bgr[0] = e[0], bgr[1] = e[1], bgr[2] = e[2];
+    *mask = f.has_trns && px[0] < f.num_trans ? static_cast<uint8_t>(255 - f.alpha[px[0]]) : 0;
+  } else if constexpr (kBits == 8) {
+    bgr[0] = bgr[1] = bgr[2] = px[0];
+    *mask = f.has_trns && px[0] == f.trns_grey ? 255 : 0;
+  } else if constexpr (kBits == 16) {
+    bgr[0] = bgr[1] = bgr[2] = px[0];
+    *mask = static_cast<uint8_t>(255 - px[1]);
+  } else if constexpr (kBits == 24) {
+    bgr[0] = px[2], bgr[1] = px[1], bgr[2] = px[0];
+    *mask = f.has_trns && px[2] == f.trns_b && px[1] == f.trns_g && px[0] == f.trns_r ? 255 : 0;
+  } else {
+    bgr[0] = px[2], bgr[1] = px[1], bgr[2] = px[0];
+    *mask = static_cast<uint8_t>(255 - px[3]);
+  }
+}
+
+// Pixels x0, x0 + step, ... of row y from the file's row; a picture without a mask page writes
+// its mask values nowhere.
+template <int kBits, bool kColour>
+void ConvertRowAs(const uint8_t* row, const TPngPixelFormat& f, TPage* colour, TPage* mask, int y, int x0, int step) {
   uint8_t* to = colour->Row(y);
   uint8_t* m = mask ? mask->Row(y) : nullptr;
   uint8_t unused = 0;
-  for (int x = x0; x < colour->width; x += step, row += bytes)
-    ConvertPngPixel(row, f, to + 3 * x, m ? m + x : &unused);
+  const int w = colour->width;
+  if (m) {
+    for (int x = x0; x < w; x += step, row += kBits / 8) ConvertPngPixel<kBits, kColour>(row, f, to + 3 * x, m + x);
+  } else {
+    for (int x = x0; x < w; x += step, row += kBits / 8) ConvertPngPixel<kBits, kColour>(row, f, to + 3 * x, &unused);
+  }
+}
+
+// A plain RGB picture without tRNS is already a page row once libpng swaps red and blue.
+bool ReadsRowsDirectly(const TPngJob& job, const TPngPixelFormat& f) {
+  return job.interlace == PNG_INTERLACE_NONE && f.bits == 24 && !f.has_trns;
+}
+
+// A whole RGBA row four pixels at a time: the byte-at-a-time loop is most of our share of an
+// RGBA decode. Each pixel word R | G << 8 | B << 16 | A << 24, byte-swapped and shifted, is the
+// page's B, G, R (read as little-endian words); the mask byte 255 - A is ~A.
+void ConvertRgbaRow(const uint8_t* row, const TPngPixelFormat& f, uint8_t* bgr, uint8_t* mask, int w) {
+  int x = 0;
+  for (; x + 4 <= w; x += 4, row += 16, bgr += 12) {
+    uint32_t v[4];
+    std::memcpy(v, row, 16);
+    uint64_t t[4];
+    for (int i = 0; i < 4; ++i) t[i] = __builtin_bswap32(v[i]) >> 8;
+    const uint64_t lo = t[0] | t[1] << 24 | t[2] << 48;
+    const uint32_t hi = static_cast<uint32_t>(t[2] >> 16 | t[3] << 8);
+    std::memcpy(bgr, &lo, 8);
+    std::memcpy(bgr + 8, &hi, 4);
+    const uint32_t m = ~(v[0] >> 24 | (v[1] >> 24) << 8 | (v[2] >> 24) << 16 | (v[3] >> 24) << 24);
+    std::memcpy(mask + x, &m, 4);
+  }
+  for (; x < w; ++x, row += 4, bgr += 3) ConvertPngPixel<32, true>(row, f, bgr, mask + x);
+}
+
+void ConvertRow(const uint8_t* row, const TPngPixelFormat& f, TPage* colour, TPage* mask, int y, int x0, int step) {
+  if (f.bits == 32 && step == 1 && mask) return ConvertRgbaRow(row, f, colour->Row(y), mask->Row(y), colour->width);
+  switch (f.bits) {
+    case 8:
+      return f.colour ? ConvertRowAs<8, true>(row, f, colour, mask, y, x0, step)
+                      : ConvertRowAs<8, false>(row, f, colour, mask, y, x0, step);
+    case 16:
+      return ConvertRowAs<16, false>(row, f, colour, mask, y, x0, step);
+    case 24:
+      return ConvertRowAs<24, true>(row, f, colour, mask, y, x0, step);
+    default:
+      return ConvertRowAs<32, true>(row, f, colour, mask, y, x0, step);
+  }
 }
 
 }  // namespace
-
-void ConvertPngPixel(const uint8_t* px, const TPngPixelFormat& f, uint8_t* bgr, uint8_t* mask) {
-  switch (f.bits) {
-    case 8:
-      if (f.colour) {
-        const uint8_t* e = f.palette[px[0]];
-        bgr[0] = e[0], bgr[1] = e[1], bgr[2] = e[2];
-        *mask = f.has_trns && px[0] < f.num_trans ? static_cast<uint8_t>(255 - f.alpha[px[0]]) : 0;
-      } else {
-        bgr[0] = bgr[1] = bgr[2] = px[0];
-        *mask = f.has_trns && px[0] == f.trns_grey ? 255 : 0;
-      }
-      break;
-    case 16:
-      bgr[0] = bgr[1] = bgr[2] = px[0];
-      *mask = static_cast<uint8_t>(255 - px[1]);
-      break;
-    case 24:
-      bgr[0] = px[0], bgr[1] = px[1], bgr[2] = px[2];
-      *mask = f.has_trns && px[0] == f.trns_b && px[1] == f.trns_g && px[2] == f.trns_r ? 255 : 0;
-      break;
-    default:
-      bgr[0] = px[0], bgr[1] = px[1], bgr[2] = px[2];
-      *mask = static_cast<uint8_t>(255 - px[3]);
-      break;
-  }
-}
 
 bool ReadPngHeader(TPngJob* job) {
   if (setjmp(png_jmpbuf(job->png))) return false;
@@ -76,7 +119,6 @@ bool ReadPngHeader(TPngJob* job) {
 
 bool ReadPngTransparency(TPngJob* job, TPngPixelFormat* f) {
   if (setjmp(png_jmpbuf(job->png))) return false;
-  png_set_bgr(job->png);
   if ((job->colour_type & 3) == PNG_COLOR_TYPE_PALETTE) {
     png_colorp plte = nullptr;
     int count = 0;
@@ -104,6 +146,8 @@ bool ReadPngTransparency(TPngJob* job, TPngPixelFormat* f) {
       f->trns_grey = static_cast<uint8_t>(colour->gray);
     }
   }
+  // Only rows read straight into the page need libpng to deliver B, G, R.
+  if (ReadsRowsDirectly(*job, *f)) png_set_bgr(job->png);
   png_read_update_info(job->png, job->info);
   return true;
 }
@@ -113,8 +157,9 @@ bool ReadPngRows(TPngJob* job, const TPngPixelFormat* f, TPage* colour, TPage* m
   const int w = colour->width;
   const int h = colour->height;
   if (job->interlace == PNG_INTERLACE_NONE) {
+    const bool direct = ReadsRowsDirectly(*job, *f);
     for (int y = 0; y < h; ++y) {
-      if (f->bits == 24 && !f->has_trns) {
+      if (direct) {
         png_read_row(job->png, colour->Row(y), nullptr);  // already B, G, R
         continue;
       }

@@ -13,7 +13,7 @@ namespace sorvin {
 
 // How one pixel of a row is laid out and what tRNS says about it.
 struct TPngPixelFormat {
-  int bits = 24;          // 8 grey or palette, 16 grey+alpha, 24 RGB, 32 RGBA (B, G, R order)
+  int bits = 24;          // 8 grey or palette, 16 grey+alpha, 24 RGB, 32 RGBA
   bool colour = false;    // RGB, RGBA or palette
   bool has_trns = false;
   uint8_t palette[256][3] = {};  // B, G, R; entries past PLTE stay 0
@@ -21,9 +21,6 @@ struct TPngPixelFormat {
   int num_trans = 0;
   uint8_t trns_b = 0, trns_g = 0, trns_r = 0, trns_grey = 0;
 };
-
-// One pixel to B, G, R and its mask value (0 opaque, 255 transparent).
-void ConvertPngPixel(const uint8_t* px, const TPngPixelFormat& f, uint8_t* bgr, uint8_t* mask);
 
 struct TPngJob {
   png_structp png = nullptr;

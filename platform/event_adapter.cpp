@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/text_encoding.h"
+#include "platform/vk_scancodes.h"
 #include "platform/window.h"
 
 namespace sorvin {
@@ -20,66 +21,13 @@ WParam MouseKeyState() {
   return w;
 }
 
-uint32_t KeypadKey(int sc) {
-  switch (sc) {
-    case SDL_SCANCODE_KP_ENTER: return vk::kReturn;
-    case SDL_SCANCODE_KP_MULTIPLY: return vk::kMultiply;
-    case SDL_SCANCODE_KP_PLUS: return vk::kAdd;
-    case SDL_SCANCODE_KP_MINUS: return vk::kSubtract;
-    case SDL_SCANCODE_KP_PERIOD: return vk::kDecimal;
-    case SDL_SCANCODE_KP_DIVIDE: return vk::kDivide;
-    case SDL_SCANCODE_KP_0: return vk::kNumpad0;
-    default: break;
-  }
-  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9)
-    return vk::kNumpad0 + 1 + static_cast<uint32_t>(sc - SDL_SCANCODE_KP_1);
-  return 0;
-}
-
 }  // namespace
 
 uint32_t VirtualKeyFromSdl(int32_t k, int sc) {
-  if (uint32_t kp = KeypadKey(sc)) return kp;
-  if (k >= SDLK_a && k <= SDLK_z) return 'A' + static_cast<uint32_t>(k - SDLK_a);
-  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<uint32_t>(k);
-  if (k >= SDLK_F1 && k <= SDLK_F12) return vk::kF1 + static_cast<uint32_t>(k - SDLK_F1);
-  switch (k) {
-    case SDLK_BACKSPACE: return vk::kBack;
-    case SDLK_TAB: return vk::kTab;
-    case SDLK_RETURN: return vk::kReturn;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return vk::kShift;
-    case SDLK_LCTRL: case SDLK_RCTRL: return vk::kControl;
-    case SDLK_LALT: case SDLK_RALT: return vk::kMenu;
-    case SDLK_PAUSE: return vk::kPause;
-    case SDLK_CAPSLOCK: return vk::kCapital;
-    case SDLK_ESCAPE: return vk::kEscape;
-    case SDLK_SPACE: return vk::kSpace;
-    case SDLK_PAGEUP: return vk::kPrior;
-    case SDLK_PAGEDOWN: return vk::kNext;
-    case SDLK_END: return vk::kEnd;
-    case SDLK_HOME: return vk::kHome;
-    case SDLK_LEFT: return vk::kLeft;
-    case SDLK_UP: return vk::kUp;
-    case SDLK_RIGHT: return vk::kRight;
-    case SDLK_DOWN: return vk::kDown;
-    case SDLK_PRINTSCREEN: return vk::kSnapshot;
-    case SDLK_INSERT: return vk::kInsert;
-    case SDLK_DELETE: return vk::kDelete;
-    case SDLK_NUMLOCKCLEAR: return vk::kNumLock;
-    case SDLK_SCROLLLOCK: return vk::kScroll;
-    case SDLK_SEMICOLON: return vk::kOem1;
-    case SDLK_EQUALS: return vk::kOemPlus;
-    case SDLK_COMMA: return vk::kOemComma;
-    case SDLK_MINUS: return vk::kOemMinus;
-    case SDLK_PERIOD: return vk::kOemPeriod;
-    case SDLK_SLASH: return vk::kOem2;
-    case SDLK_BACKQUOTE: return vk::kOem3;
-    case SDLK_LEFTBRACKET: return vk::kOem4;
-    case SDLK_BACKSLASH: return vk::kOem5;
-    case SDLK_RIGHTBRACKET: return vk::kOem6;
-    case SDLK_QUOTE: return vk::kOem7;
-    default: return 0;
-  }
+  bool keypad = sc >= SDL_SCANCODE_KP_DIVIDE && sc <= SDL_SCANCODE_KP_PERIOD;
+  if (!keypad && k >= SDLK_a && k <= SDLK_z) return 'A' + static_cast<uint32_t>(k - SDLK_a);
+  if (!keypad && k >= SDLK_0 && k <= SDLK_9) return static_cast<uint32_t>(k);
+  return VirtualKeyFromScancode(sc);
 }
 
 void EventAdapter::Translate(const SDL_Event& e, Window* w, std::vector<Message>& out) {
@@ -120,8 +68,8 @@ void EventAdapter::Translate(const SDL_Event& e, Window* w, std::vector<Message>
       else if (e.button.button == SDL_BUTTON_RIGHT) base = msg::kRButtonDown;
       else if (e.button.button == SDL_BUTTON_MIDDLE) base = msg::kMButtonDown;
       else return;
-      // The second press of a double click comes as the double-click message.
-      uint32_t m = !down ? base + 1 : (e.button.clicks == 2 ? base + 2 : base);
+      // Every second press of a run of clicks is a double click; a third is a plain press again.
+      uint32_t m = !down ? base + 1 : (e.button.clicks % 2 == 0 ? base + 2 : base);
       add(m, MouseKeyState(), point(e.button.x, e.button.y));
       return;
     }

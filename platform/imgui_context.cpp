@@ -6,6 +6,7 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include "platform/imgui_font.h"
+#include "platform/input_devices.h"
 
 namespace sorvin {
 
@@ -16,8 +17,6 @@ ImGuiLayer::ImGuiLayer(SDL_Window* window, SDL_Renderer* renderer) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // nothing of the UI layout is kept between runs
   io.LogFilename = nullptr;
-  // The engine hides and shows its own cursor; ImGui must leave it alone.
-  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   ImGui::StyleColorsLight();
   AddJapaneseUiFont(io);
   ImGui_ImplSDL2_InitForSDLRenderer(window);
@@ -56,6 +55,11 @@ void ImGuiLayer::NewFrame() {
   // The backend captures the mouse while an ImGui button is held; the engine's own capture
   // (kept by SDL) must survive that, so it is put back afterwards.
   bool engine_capture = (SDL_GetWindowFlags(SDL_GetMouseFocus()) & SDL_WINDOW_MOUSE_CAPTURE) != 0;
+  // The backend shows the cursor in every frame unless told not to touch it: while the engine
+  // hides it (the scripts draw their own), ImGui's cursor shapes wait.
+  ImGuiIO& io = ImGui::GetIO();
+  if (IsSystemCursorHidden()) io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  else io.ConfigFlags &= ~ImGuiConfigFlags_NoMouseCursorChange;
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   if (engine_capture) SDL_CaptureMouse(SDL_TRUE);

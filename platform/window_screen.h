@@ -28,5 +28,6 @@ bool IsDummyVideoDriver();
 
 // Height of the menu bar drawn above the game area; mouse positions are reported below it.
 void SetScreenMenuBarHeight(int pixels);
+int GetScreenMenuBarHeight();
 
 }  // namespace sorvin

@@ -53,6 +53,8 @@ std::unique_ptr<Window> OpenScreenWindow(WindowProc proc, const ScreenWindowOpti
 
 Window* GetScreenWindow() { return g_screen; }
 
+int GetScreenMenuBarHeight() { return g_menu_bar_height; }
+
 void SetScreenMenuBarHeight(int pixels) {
   g_menu_bar_height = pixels;
   if (g_screen) g_screen->adapter().set_menu_bar_height(pixels);

@@ -12,45 +12,46 @@
 namespace sorvin {
 namespace {
 
-// The lookup runs directly before the handler it returns, so the row travels here.
+// Each lookup runs directly before the handler it returns, so the row travels here.
 const TBuiltinRow* g_pending = nullptr;
+uint32_t g_pending_id = 0;
 
-int RunPendingRow(int32_t argc) {
-  TBuiltinCall call;
-  call.row = g_pending;
-  call.argc = argc;
-  call.base = StackTop() - argc;
+TBuiltinCall CallOnCurrentFrame(int32_t argc, bool discard) {
   TCallFrame* f = CurrentFrame();
-  call.wait_until = &f->wait_until;
-  call.wait_aux = &f->wait_aux;
-  if (call.row->kind == TBuiltinKind::kNotYetWritten) {
-    ReportBuiltinError(call, Jp("この組み込み関数はまだ使えません"));
-    PushInt(0);
-    return kBuiltinDone;
-  }
-  if (!CheckBuiltinArguments(call)) {
-    PushInt(0);
-    return kBuiltinDone;
-  }
-  if (call.row->handler(call) != kBuiltinDone) {
-    while (StackTop() > call.base + argc) PopValue();
-    return kBuiltinWait;
-  }
-  while (StackTop() < call.base + argc + 1) PushInt(0);
-  while (StackTop() > call.base + argc + 1) PopValue();
-  return kBuiltinDone;
+  return MakeBuiltinCall(g_pending, argc, discard, &f->wait_until, &f->wait_aux);
 }
 
-TBuiltinHandler Lookup(uint32_t id) {
+// The instruction itself steps back on a wait and runs the tail after a result.
+int RunPendingRow(int32_t argc) {
+  TBuiltinCall call = CallOnCurrentFrame(argc, false);
+  return RunBuiltinRow(g_pending_id, call);
+}
+
+void RunPendingSelfManaging(int32_t argc, bool discard) {
+  TBuiltinCall call = CallOnCurrentFrame(argc, discard);
+  RunSelfManagingRow(call);
+}
+
+TSelfManagingHandler LookupOwnStack(uint32_t id) {
   const TBuiltinRow* row = FindBuiltin(id);
-  if (!row || row->kind == TBuiltinKind::kSelfManaging) return nullptr;
+  if (!row || row->kind != TBuiltinKind::kSelfManaging) return nullptr;
   g_pending = row;
+  return RunPendingSelfManaging;
+}
+
+// Unknown ids get a handler too, so that they take the dispatcher's report and int 0.
+TBuiltinHandler Lookup(uint32_t id) {
+  g_pending = FindBuiltin(id);
+  g_pending_id = id;
   return RunPendingRow;
 }
 
 }  // namespace
 
-void InstallBuiltinDispatcher() { SetBuiltinLookup(Lookup); }
+void InstallBuiltinDispatcher() {
+  SetSelfManagingLookup(LookupOwnStack);
+  SetBuiltinLookup(Lookup);
+}
 
 void EndAllThreads() {
   for (TScriptThread* t = GetThreadListHead(); t; t = t->next)

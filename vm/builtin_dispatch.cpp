@@ -1,7 +1,6 @@
 #include "vm/builtin_dispatch.h"
 
 #include "platform/text_encoding.h"
-#include "vm/builtin_registry.h"
 #include "vm/exec_context.h"
 #include "vm/script_error.h"
 #include "vm/value_stack.h"
@@ -14,18 +13,6 @@ constexpr int32_t kResultHeadroom = 4;
 
 TValue* Slots() { return GetExecContext().stack->slots; }
 int32_t& Top() { return *GetExecContext().top; }
-
-// Makes the stack hold exactly the arguments plus one result.
-void RepairResult(int32_t base, int32_t argc) {
-  int32_t want = base + argc + 1;
-  while (Top() < want) PushInt(0);
-  while (Top() > want) PopValue();
-}
-
-// After a wait the arguments must be exactly as they were.
-void DropWaitExtras(int32_t base, int32_t argc) {
-  while (Top() > base + argc) PopValue();
-}
 
 }  // namespace
 
@@ -44,6 +31,54 @@ void DropBuiltinArgs(int32_t base, int32_t top, bool discard) {
   Top() = base + 1;
 }
 
+TBuiltinCall MakeBuiltinCall(const TBuiltinRow* row, int32_t argc, bool discard, int32_t* wait_until,
+                             int32_t* wait_aux) {
+  TBuiltinCall call;
+  call.row = row;
+  call.argc = argc;
+  call.base = Top() - argc;
+  call.discard = discard;
+  call.wait_until = wait_until;
+  call.wait_aux = wait_aux;
+  return call;
+}
+
+int RunBuiltinRow(uint32_t id, TBuiltinCall& call) {
+  if (!call.row) {
+    ReportScriptError(Jp("組み込み関数[%08X]は定義されていません"), id);
+    PushInt(0);
+    return kBuiltinDone;
+  }
+  if (call.row->kind == TBuiltinKind::kNotYetWritten) {
+    ReportBuiltinError(call, Jp("この組み込み関数はまだ使えません"));
+    PushInt(0);
+    return kBuiltinDone;
+  }
+  if (!CheckBuiltinArguments(call)) {
+    PushInt(0);
+    return kBuiltinDone;
+  }
+  int32_t args_end = call.base + call.argc;
+  if (call.row->handler(call) != kBuiltinDone) {
+    // A wait leaves the arguments exactly as they were for the next tick.
+    while (Top() > args_end) PopValue();
+    return kBuiltinWait;
+  }
+  // Exactly one result: a missing one becomes int 0, extras are released.
+  while (Top() < args_end + 1) PushInt(0);
+  while (Top() > args_end + 1) PopValue();
+  return kBuiltinDone;
+}
+
+void RunSelfManagingRow(TBuiltinCall& call) {
+  if (CheckBuiltinArguments(call)) {
+    call.row->handler(call);
+    return;
+  }
+  PushInt(0);
+  DropBuiltinArgs(call.base, Top(), call.discard);
+}
+
 bool DispatchBuiltin(uint32_t id, int32_t argc, bool discard, int32_t* wait_until, int32_t* wait_aux) {
   int32_t frame_base = *GetExecContext().base;
   int32_t available = Top() - frame_base;
@@ -52,31 +87,12 @@ bool DispatchBuiltin(uint32_t id, int32_t argc, bool discard, int32_t* wait_unti
     argc = argc < 0 ? 0 : available;
   }
   ReserveStackSlots(kResultHeadroom);
-  TBuiltinCall call;
-  call.row = FindBuiltin(id);
-  call.argc = argc;
-  call.base = Top() - argc;
-  call.discard = discard;
-  call.wait_until = wait_until;
-  call.wait_aux = wait_aux;
-
-  if (!call.row) {
-    ReportScriptError(Jp("組み込み関数[%08X]は定義されていません"), id);
-    PushInt(0);
-  } else if (call.row->kind == TBuiltinKind::kSelfManaging) {
-    call.row->handler(call);
+  TBuiltinCall call = MakeBuiltinCall(FindBuiltin(id), argc, discard, wait_until, wait_aux);
+  if (call.row && call.row->kind == TBuiltinKind::kSelfManaging) {
+    RunSelfManagingRow(call);
     return false;
-  } else if (call.row->kind == TBuiltinKind::kNotYetWritten) {
-    ReportBuiltinError(call, Jp("この組み込み関数はまだ使えません"));
-    PushInt(0);
-  } else if (!CheckBuiltinArguments(call)) {
-    PushInt(0);
-  } else if (call.row->handler(call) != kBuiltinDone) {
-    DropWaitExtras(call.base, argc);
-    return true;
-  } else {
-    RepairResult(call.base, argc);
   }
+  if (RunBuiltinRow(id, call) != kBuiltinDone) return true;
   DropBuiltinArgs(call.base, Top(), discard);
   return false;
 }

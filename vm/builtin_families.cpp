@@ -5,6 +5,7 @@ namespace sorvin {
 std::span<const TBuiltinFamily* const> VmBuiltinFamilies() {
   static const TBuiltinFamily* const kFamilies[] = {
       &kInputBuiltins, &kWaitBuiltins, &kSkipBuiltins, &kThreadBuiltins, &kDebugBuiltins,
+      &kEventBuiltins, &kCallBuiltins,
   };
   return kFamilies;
 }

@@ -13,6 +13,8 @@ extern const TBuiltinFamily kWaitBuiltins;     // time and frame waits, clock ra
 extern const TBuiltinFamily kSkipBuiltins;     // skip and auto modes, choice jumps, read marks
 extern const TBuiltinFamily kThreadBuiltins;   // threads and run control
 extern const TBuiltinFamily kDebugBuiltins;    // debugout
+extern const TBuiltinFamily kEventBuiltins;    // event registration and firing
+extern const TBuiltinFamily kCallBuiltins;     // calls and jumps into other script objects
 
 // The families above, in registration order.
 std::span<const TBuiltinFamily* const> VmBuiltinFamilies();

@@ -16,8 +16,8 @@
 //
 // Signature letters, one per argument: i int, f float (an int is accepted), n int or float,
 // s string, a any array, v any value. Letters after '[' are optional; a final '*' accepts any
-// number of further values of any type. "" takes no arguments. Self-managing rows still carry
-// their signature but check it themselves.
+// number of further values of any type. "" takes no arguments. Self-managing rows are checked
+// the same way; a failed check leaves the neutral result without calling the handler.
 #pragma once
 
 #include <cstdint>

@@ -28,15 +28,8 @@ void PushFrame(TScriptThread* t) {
     ShowFatalError("%s", Jp("スタックオーバーフロー : ネストが深すぎます"));
     QuitProcess(-1);
   }
-  const TCallFrame& below = t->frames[t->depth];
   ++t->depth;
-  TCallFrame& f = t->frames[t->depth];
-  std::memset(&f, 0, sizeof f);
-  f.base = f.top = below.top;
-  f.code = below.code;
-  f.line = below.line;
-  f.code_begin = below.code_begin;
-  f.code_end = below.code_end;
+  InitFrameAbove(t->frames[t->depth], t->frames[t->depth - 1]);
   if (t == CurrentThread()) SyncExecContext();
 }
 

@@ -123,6 +123,22 @@ void ExecSyscall(TVm& r, int op);
 void ExecText(TVm& r, int op);
 void ExecLine(TVm& r);
 void ReportUnknownOpcode(TVm& r, int op);
+// Every form by its family handler, whatever its operands.
+void ExecGeneral(TVm& r, int op);
+
+// The return's hand-over from a frame (base, values below end) to its caller, whose top is
+// caller_top: the caller gets the frame's top value unless it drops it (keep false), and every
+// other value the frame owned, its arguments included, is released. Gives the caller's new top.
+// Plain integers in and out, so that the releases cannot be taken as changes of them.
+inline int32_t HandBackResult(TValue* s, int32_t base, int32_t end, int32_t caller_top, bool keep) {
+  int32_t last = keep && end > base ? end - 1 : end;  // the result's ownership moves, last stays
+  for (int32_t k = caller_top; k < last; ++k) {
+    if (IsObjectType(s[k].type)) ReleaseValue(s[k]);
+  }
+  if (!keep) return caller_top;
+  s[caller_top] = last < end ? s[last] : TValue();
+  return caller_top + 1;
+}
 
 // Variable operand {u16 flags, u32 name, s16 slot} with its bits checked.
 struct TVarRef {

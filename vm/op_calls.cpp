@@ -41,7 +41,8 @@ bool ReadTypeList(TVm& r, int32_t& n, const uint8_t*& types) {
   if (!HaveOperands(r, n)) return false;
   types = r.ip;
   r.ip += n;
-  ReserveStackSlots(n + 2);
+  // The reserve is only a capacity check in the common case; skip the call when it would be.
+  if (r.th->stack.capacity <= r.f->top + n + 2) ReserveStackSlots(n + 2);
   return true;
 }
 
@@ -91,17 +92,11 @@ void ExecReturn(TVm& r) {
       g_vm_state_word = kVmTurnOver;
       return;
     }
-    GetVmHost().UnlockCapsLock(th.depth);
+    if (ReturnReleasesCapsLock(th.depth)) GetVmHost().UnlockCapsLock(th.depth);
     TCallFrame& caller = th.frames[th.depth - 1];
-    TValue* s = th.stack.slots;
-    bool keep = caller.discard == 0;
-    TValue result;
-    int32_t end = f.top;
-    if (keep && f.top > f.base) result = s[--end];  // ownership moves to the caller
-    for (int32_t k = caller.top; k < end; ++k) ReleaseValue(s[k]);
+    caller.top = HandBackResult(th.stack.slots, f.base, f.top, caller.top, caller.discard == 0);
     --th.depth;
     SyncExecContext();
-    if (keep) s[caller.top++] = result;
     r.f = &caller;
     r.ip = caller.code;
     if (r.ip) {

@@ -149,10 +149,9 @@ void ExecAssignElem(TVm& r, int op) {
     TValue made;
     if (e.index >= 0) {
       TArrayCell& cell = e.array->cells()[e.index];
-      std::string joined(cell.str ? cell.str->view() : std::string_view());
-      joined += StrOf(TopSlot(r));
+      TRefString* joined = NewJoinedString(cell.str ? cell.str->view() : std::string_view(), StrOf(TopSlot(r)));
       ReleaseString(cell.str);
-      cell.str = NewRefString(joined);
+      cell.str = joined;
       made.type = kTypeString;
       made.str = cell.str;
       ++made.str->refcount;

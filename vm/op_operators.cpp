@@ -83,10 +83,8 @@ void ExecOperator(TVm& r, int op) {
   } else if (type == kTypeString) {
     TValue result;
     if (oper == kOperAdd) {
-      std::string joined(StrOf(a));
-      joined += StrOf(b);
       result.type = kTypeString;
-      result.str = NewRefString(joined);
+      result.str = NewJoinedString(StrOf(a), StrOf(b));
     } else {
       result.i = StringCompare(oper, StrOf(a), StrOf(b));
     }

@@ -11,6 +11,7 @@ namespace sorvin {
 namespace {
 
 TBuiltinLookup g_lookup = nullptr;
+TSelfManagingLookup g_self_managing = nullptr;
 
 // Headroom a handler may use for its result and scratch pushes without moving the stack.
 constexpr int32_t kBuiltinHeadroom = 16;
@@ -25,6 +26,16 @@ TBuiltinLookup SetBuiltinLookup(TBuiltinLookup lookup) {
 
 TBuiltinHandler LookupBuiltin(uint32_t id) { return g_lookup ? g_lookup(id) : nullptr; }
 
+TSelfManagingLookup SetSelfManagingLookup(TSelfManagingLookup lookup) {
+  TSelfManagingLookup old = g_self_managing;
+  g_self_managing = lookup;
+  return old;
+}
+
+TSelfManagingHandler LookupSelfManaging(uint32_t id) {
+  return g_self_managing ? g_self_managing(id) : nullptr;
+}
+
 void ExecSyscall(TVm& r, int op) {
   if (!HaveOperands(r, 6)) return;
   uint32_t id = RdU32(r.ip);
@@ -35,13 +46,19 @@ void ExecSyscall(TVm& r, int op) {
     argc = 0;
   }
   Flush(r);
+  if (TSelfManagingHandler own = LookupSelfManaging(id)) {
+    ReserveStackSlots(kBuiltinHeadroom);
+    own(argc, op == OP_SYSCALL_DISCARD);
+    Reload(r);
+    return;
+  }
   TScriptThread* th = r.th;
   int32_t depth = th->depth;
   int32_t args_at = r.f->top - argc;
   TBuiltinHandler handler = LookupBuiltin(id);
   int wait = 0;
   if (!handler) {
-    ReportScriptError(Jp("組み込み関数 [%08X] は定義されていません。"), id);
+    ReportScriptError(Jp("組み込み関数[%08X]は定義されていません"), id);
     PushInt(0);
   } else {
     ReserveStackSlots(kBuiltinHeadroom);

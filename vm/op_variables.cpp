@@ -140,12 +140,10 @@ void StringAppend(TVm& r, const TVarRef& v, bool kept) {
   TValue addend = TopSlot(r);
   --r.f->top;
   TValue* var = FindOrCreate(v, kTypeString);
-  std::string joined(var ? StrOf(*var) : std::string_view());
-  joined += StrOf(addend);
-  ReleaseValue(addend);
   TValue made;
   made.type = kTypeString;
-  made.str = NewRefString(joined);
+  made.str = NewJoinedString(var ? StrOf(*var) : std::string_view(), StrOf(addend));
+  ReleaseValue(addend);
   if (var) {
     TValue rec = made;
     rec.name = v.name;
@@ -160,7 +158,7 @@ void StringAppend(TVm& r, const TVarRef& v, bool kept) {
 
 void Compound(TVm& r, const TVarRef& v, int oper, int type) {
   TValue& top = TopSlot(r);
-  TValue* var = FindOrCreate(v, IsObjectType(top.type) ? kTypeInt : top.type);
+  TValue* var = FindOrCreate(v, IsObjectType(top.type) ? int{kTypeInt} : int{top.type});
   TValue none;
   TValue& cell = var ? *var : none;
   if (type == kTypeInt) {

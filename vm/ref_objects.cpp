@@ -24,16 +24,22 @@ uint32_t BitsFromFloat(float f) {
   return bits;
 }
 
-TRefString* NewRefString(std::string_view text) {
+TRefString* NewJoinedString(std::string_view a, std::string_view b) {
   // A string longer than an i32 size cannot be represented; such text never comes from scripts.
-  size_t len = text.size() > 0x7FFFFFF0u ? 0x7FFFFFF0u : text.size();
+  constexpr size_t kMax = 0x7FFFFFF0u;
+  size_t la = a.size() > kMax ? kMax : a.size();
+  size_t lb = b.size() > kMax - la ? kMax - la : b.size();
+  size_t len = la + lb;
   void* block = CheckedMalloc(sizeof(TRefString) + len + 1);
   auto* s = new (block) TRefString{1, 0, static_cast<int32_t>(len + 1)};
-  if (len) std::memcpy(s->text(), text.data(), len);
+  if (la) std::memcpy(s->text(), a.data(), la);
+  if (lb) std::memcpy(s->text() + la, b.data(), lb);
   s->text()[len] = '\0';
   ++g_live;
   return s;
 }
+
+TRefString* NewRefString(std::string_view text) { return NewJoinedString(text, std::string_view()); }
 
 TRefArray* NewRefArray(int32_t dim3, int32_t dim2, int32_t dim1) {
   if (dim3 < 0 || dim2 < 0 || dim1 < 0) return nullptr;

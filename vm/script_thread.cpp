@@ -1,6 +1,7 @@
 #include "vm/script_thread.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
@@ -18,7 +19,7 @@ uint32_t g_id_counter = 0;  // 0: not seeded yet
 bool g_id_wrapped = false;
 uint64_t g_next_serial = 1;
 std::unordered_set<uint64_t> g_live_serials;
-ThreadResetHook g_reset_hook = nullptr;
+std::vector<ThreadResetHook> g_reset_hooks;
 
 bool IdInUse(int32_t id) {
   for (TScriptThread* t = g_head; t; t = t->next) {
@@ -57,11 +58,14 @@ void InitFrames(TScriptThread& t) {
 
 }  // namespace
 
-ThreadResetHook SetThreadResetHook(ThreadResetHook hook) {
-  ThreadResetHook old = g_reset_hook;
-  g_reset_hook = hook;
-  return old;
+void AddThreadResetHook(ThreadResetHook hook) {
+  if (hook && std::find(g_reset_hooks.begin(), g_reset_hooks.end(), hook) == g_reset_hooks.end())
+    g_reset_hooks.push_back(hook);
 }
+
+void RemoveThreadResetHook(ThreadResetHook hook) { std::erase(g_reset_hooks, hook); }
+
+void ClearThreadResetHooks() { g_reset_hooks.clear(); }
 
 void SetThreadIdCounterForTesting(uint32_t next, bool wrapped) {
   g_id_counter = next;
@@ -88,7 +92,7 @@ TScriptThread* CreateScriptThread(int32_t id) {
 void ResetThread(TScriptThread* t) {
   int32_t top = t->frames[t->depth].top;
   for (int32_t k = 0; k < top && k < t->stack.capacity; ++k) ReleaseValue(t->stack.slots[k]);
-  if (g_reset_hook) g_reset_hook(*t);
+  for (size_t k = 0; k < g_reset_hooks.size(); ++k) g_reset_hooks[k](*t);
   t->font_styles = nullptr;
   t->click_regions = nullptr;
   t->state = kThreadRunning;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "vm/exec_context.h"
@@ -75,8 +76,13 @@ struct TThreadRef {
 };
 
 // Releases what other parts hang on a thread (font styles, click regions, event handlers).
+// Every reset runs the hooks in registration order; each part registers its own at start-up.
 using ThreadResetHook = void (*)(TScriptThread& thread);
-ThreadResetHook SetThreadResetHook(ThreadResetHook hook);
+// A hook already registered is not added twice, so a repeated start-up changes nothing.
+void AddThreadResetHook(ThreadResetHook hook);
+void RemoveThreadResetHook(ThreadResetHook hook);
+// Test aid: no hooks.
+void ClearThreadResetHooks();
 
 // id -1: a new id from the counter.
 TScriptThread* CreateScriptThread(int32_t id);
@@ -99,6 +105,24 @@ TScriptThread* FindThreadById(int32_t id);
 // Newest first; each caller owns its snapshot.
 std::vector<TThreadRef> SnapshotThreads();
 bool PropagateThreadEnds();
+
+// The frame opened above `below`: it starts at below's top with below's code position, line and
+// code bounds, and everything else cleared. Field by field, as a memset of the record becomes a
+// string instruction with a slow start on every call; the size check stops a new field from
+// being left out.
+inline void InitFrameAbove(TCallFrame& f, const TCallFrame& below) {
+  static_assert(sizeof(TCallFrame) == 120, "InitFrameAbove sets every field");
+  f.code = below.code;
+  f.base = f.top = below.top;
+  f.discard = 0;
+  f.line = below.line;
+  f.decide_target = f.cancel_target = f.aux_target = f.break_target = f.return_target = nullptr;
+  for (int32_t& w : f.region) w = 0;
+  f.read_mark = nullptr;
+  f.wait_until = f.wait_aux = 0;
+  f.code_begin = below.code_begin;
+  f.code_end = below.code_end;
+}
 
 // Fatal box and exit(-1) at the 256th push.
 void PushFrame(TScriptThread* t);

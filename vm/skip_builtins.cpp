@@ -25,13 +25,12 @@ int skip_flags_get(TBuiltinCall& c) {
   return ReturnInt(c, (IsSkipAll() ? 1 : 0) | (IsSkipRead() ? 2 : 0) | (GetAutoMode() ? 4 : 0));
 }
 
-// The three flags map onto the skip modes: skip-all wins over skip-read, and auto stands alone.
+// The bits of skip_flags_get, written flag by flag.
 int skip_flags_set(TBuiltinCall& c) {
   int32_t mask = ArgInt(c, 0);
-  if (mask & 1) SetSkipMode(4);
-  else if (mask & 2) SetSkipMode(2);
-  else if (mask & 4) SetSkipMode(3);
-  else SetSkipMode(0);
+  SetSkipAll((mask & 1) != 0);
+  SetSkipRead((mask & 2) != 0);
+  SetAutoMode((mask & 4) != 0);
   return Done(c);
 }
 

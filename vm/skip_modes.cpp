@@ -75,6 +75,9 @@ void ClearSkipFlags() {
 }
 
 bool GetAutoMode() { return g_flags.auto_mode; }
+void SetSkipAll(bool on) { g_flags.skip_all = on; }
+void SetSkipRead(bool on) { g_flags.skip_read = on; }
+void SetAutoMode(bool on) { g_flags.auto_mode = on; }
 bool IsForcedSkip() { return g_flags.forced; }
 bool IsSkipAll() { return g_flags.skip_all; }
 bool IsSkipRead() { return g_flags.skip_read; }

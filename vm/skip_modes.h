@@ -15,6 +15,10 @@ void SetSkipMode(int32_t mode);
 void ClearSkipFlags();
 
 bool GetAutoMode();
+// The single flags, as skip_flags_set writes them; forced skip and the other flags stay.
+void SetSkipAll(bool on);
+void SetSkipRead(bool on);
+void SetAutoMode(bool on);
 bool IsForcedSkip();
 bool IsSkipAll();
 bool IsSkipRead();

@@ -1,6 +1,7 @@
 // The script value record and the reference-counted string and array objects it may own.
-// In memory the payload can hold a 64-bit pointer; the save and system files write values field
-// by field in the 16-byte layout of the engine's files, so nothing here is ever written as is.
+// In memory the payload can hold a 64-bit pointer, with type and scope narrowed so that a record
+// stays 16 bytes and a slot's address is one scaled index; the save and system files write values
+// field by field in the engine's own 16-byte file layout, so nothing here is ever written as is.
 #pragma once
 
 #include <cstddef>
@@ -60,8 +61,8 @@ struct TRefArray {
 
 struct TValue {
   uint32_t name = 0;  // CRC-32 name code of a variable; meaningless in temporaries
-  int32_t type = kTypeInt;
-  int32_t scope = kScopeLocal;
+  int16_t type = kTypeInt;
+  int16_t scope = kScopeLocal;
   union {
     int32_t i;
     uint32_t bits;  // a float's IEEE single bits
@@ -70,12 +71,15 @@ struct TValue {
   };
   TValue() : arr(nullptr) {}
 };
+static_assert(sizeof(TValue) == 16, "slot indexing relies on a power-of-two record");
 
 // Largest element count an array may have; larger requests are refused, never allocated.
 constexpr int64_t kMaxArrayElements = int64_t{1} << 24;
 
 // New objects with reference count 1. A string's text is copied; the size is length + 1.
 TRefString* NewRefString(std::string_view text);
+// The concatenation a + b, built in place so that joining never goes through a temporary.
+TRefString* NewJoinedString(std::string_view a, std::string_view b);
 // Null for a negative dimension or more than kMaxArrayElements cells; cells are zero (null).
 TRefArray* NewRefArray(int32_t dim3, int32_t dim2, int32_t dim1);
 // Drop one reference each; the object is freed at 0. For a string array the element strings

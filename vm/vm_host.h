@@ -45,6 +45,10 @@ class VmHost {
   virtual void SetCapsLock(int on) {}
   // A return from call depth `depth` releases the Caps Lock hold taken there.
   virtual void UnlockCapsLock(int32_t depth) {}
+  // The depth that holds Caps Lock (-1: none), read in place by every return so that only the
+  // return from that depth calls UnlockCapsLock; asked once, when the host is installed. Null
+  // (the default) has every return call it.
+  virtual const int32_t* CapsLockHoldDepth() { return nullptr; }
 
   virtual int32_t GetEnvInt(std::string_view key, int32_t default_value);
   // A registry value under the engine's key.
@@ -64,5 +68,14 @@ class VmHost {
 // Not owned; nullptr restores the null host. Returns the previous one.
 VmHost* SetVmHost(VmHost* host);
 VmHost& GetVmHost();
+
+namespace vm_host_detail {
+extern const int32_t* g_caps_hold_depth;
+}
+// Whether a return from `depth` has to report to the host's UnlockCapsLock.
+inline bool ReturnReleasesCapsLock(int32_t depth) {
+  const int32_t* hold = vm_host_detail::g_caps_hold_depth;
+  return !hold || *hold == depth;
+}
 
 }  // namespace sorvin

@@ -51,8 +51,7 @@ int CreateScriptPage(TBuiltinCall& c, const char* size_message, bool with_mask) 
   if (w <= 0 || h <= 0) PageError(size_message);
   w = std::max<int64_t>(w, 1), h = std::max<int64_t>(h, 1);
   if (!ImageSizeAllowed(w, h, is24 ? 3 : 1)) {
-    ReportScriptError("%s : %s", c.row->name, Jp("ページが大きすぎます"));
-    return ReturnInt(c, 0);
+    return NamedPageError(c, "ページが大きすぎます"), ReturnInt(c, 0);
   }
   TPage* p = is24 ? CreatePage24(w, h, false) : CreatePage8(w, h, false);
   if (with_mask) AttachMaskPage(p, CreatePage8(w, h, false), true);
@@ -292,6 +291,10 @@ THandle SpriteSourcePage(THandle sprite) { return g_source ? g_source(sprite) : 
 TPage* ArgPage(const TBuiltinCall& c, int k) { return FindPage(static_cast<THandle>(ArgInt(c, k))); }
 bool PageError(const char* utf8_text) {
   ReportScriptError("%s", Jp(utf8_text));
+  return false;
+}
+bool NamedPageError(const TBuiltinCall& c, const char* utf8_text) {
+  ReportScriptError("%s : %s", c.row->name, Jp(utf8_text));
   return false;
 }
 

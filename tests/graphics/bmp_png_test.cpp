@@ -100,6 +100,29 @@ TEST_F(BmpPngTest, PngKindsAndErrors) {
   }
 }
 
+// RGBA rows are converted several pixels at a time: every width around that group size, plain
+// and Adam7, against the rule B, G, R and mask 255 - A.
+TEST_F(BmpPngTest, RgbaRowsOfEveryWidth) {
+  for (uint32_t w = 1; w <= 9; ++w) {
+    Packed rgba = LowColourPicture(w, 3, 4, 200, w);
+    for (bool interlaced : {false, true}) {
+      TDecodedImage img;
+      ASSERT_EQ(DecodePngBytes(WritePng({.width = w, .height = 3, .colour_type = 6, .interlaced = interlaced,
+                                         .samples = rgba}),
+                               img),
+                TPngResult::kDone);
+      Packed want_bgr, want_mask;
+      for (size_t i = 0; i < rgba.size(); i += 4) {
+        want_bgr.insert(want_bgr.end(), {rgba[i + 2], rgba[i + 1], rgba[i]});
+        want_mask.push_back(static_cast<uint8_t>(255 - rgba[i + 3]));
+      }
+      EXPECT_EQ(Pixels(img.Colour()), want_bgr) << w << (interlaced ? " Adam7" : "");
+      EXPECT_EQ(Pixels(img.Plane8()), want_mask) << w << (interlaced ? " Adam7" : "");
+      img.ClearPages();
+    }
+  }
+}
+
 // Every prefix and a set of single-byte changes of small valid files: no crash, no page
 // larger than the picture.
 TEST_F(BmpPngTest, DamagedFilesAreRefusedSafely) {

@@ -117,9 +117,9 @@ TEST_F(ImageCacheTest, DifferenceImagesTakeTheirBasePixels) {
 TEST_F(ImageCacheTest, ADifferenceImageNamingItselfIsReadOnce) {
   for (const char* base : {"self", "SELF.QVT", "sub\\self.qvt"}) {
     SCOPED_TRACE(base);
-    ResetAll();
-    Put("self.qvt", EncodeQvt(2, 1, {0, 0, 255, 4, 5, 6}, {.base_name = base}));
-    Mount();
+    ImageFolder folder;  // a fresh data set, cache and counters for each spelling
+    folder.Put("self.qvt", EncodeQvt(2, 1, {0, 0, 255, 4, 5, 6}, {.base_name = base}));
+    folder.Mount();
     SetImageCacheSize(1 << 20);
     TPage* page = LoadImageCopy("self.qvt");
     ASSERT_NE(page, nullptr);

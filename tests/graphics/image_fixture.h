@@ -17,19 +17,24 @@
 
 namespace sorvin::test {
 
-class ImageTest : public PageTest {
- protected:
-  void SetUp() override {
-    PageTest::SetUp();
-    old_cwd_ = std::filesystem::current_path();
+// While it lives, a temporary game folder is the current folder and its "data" folder the one
+// data set; the image cache, the decoders, the file layer and the image key are reset when it
+// is made and when it goes.
+class ImageFolder {
+ public:
+  ImageFolder() : old_cwd_(std::filesystem::current_path()) {
     std::filesystem::current_path(folder_.path());
     ResetAll();
   }
-  void TearDown() override {
+  ~ImageFolder() {
     ResetAll();
     std::filesystem::current_path(old_cwd_);
-    PageTest::TearDown();
   }
+  // Files are indexed when the data set is registered: write them all, then Mount.
+  void Put(const std::string& name, const std::string& bytes) { folder_.Write("data/" + name, bytes); }
+  void Mount() { ASSERT_EQ(RegisterArchiveSource("data", false), 0); }
+
+ private:
   static void ResetAll() {
     ResetImageCacheForTesting();
     FreeAllPages();
@@ -37,12 +42,16 @@ class ImageTest : public PageTest {
     ResetFileLayerForTesting();
     ResetImageScrambleKeyForTesting();
   }
-  // Files are indexed when the data set is registered: write them all, then Mount.
-  void Put(const std::string& name, const std::string& bytes) { folder_.Write("data/" + name, bytes); }
-  void Mount() { ASSERT_EQ(RegisterArchiveSource("data", false), 0); }
-
   TempFolder folder_;
   std::filesystem::path old_cwd_;
+};
+
+class ImageTest : public PageTest {
+ protected:
+  void Put(const std::string& name, const std::string& bytes) { images_.Put(name, bytes); }
+  void Mount() { images_.Mount(); }
+
+  ImageFolder images_;
   ScriptedBoxes boxes_;
   QuitThrows quit_;
 };

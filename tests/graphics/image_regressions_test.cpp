@@ -29,10 +29,10 @@ TEST_F(ImageRegressions, EveryKeptFileGivesNoPageOrASanePage) {
     const std::string ext = input.name.substr(std::min(input.name.rfind('.'), input.name.size()));
     SetImageKey(kKeptInputImageKey);
     if (ext == ".diff") {  // a difference image and its bases, loaded through the cache
-      ResetAll();
+      ImageFolder folder;
       std::vector<std::string> files = SplitInput(bytes, std::size(kDifferenceInputFiles));
-      for (size_t k = 0; k < files.size(); ++k) Put(kDifferenceInputFiles[k], files[k]);
-      Mount();
+      for (size_t k = 0; k < files.size(); ++k) folder.Put(kDifferenceInputFiles[k], files[k]);
+      folder.Mount();
       for (int k = 0; k < 4; ++k) boxes_.Answer(BoxAnswer::kCancel);
       try {
         TPage* page = LoadImageCopy(kDifferenceInputFiles[0]);

@@ -1,42 +1,13 @@
 // The page built-ins through the dispatcher: pixels, results and the exact messages.
 #include <gtest/gtest.h>
 
-#include "graphics/builtins/page_builtins.h"
-#include "graphics/image_cache.h"
-#include "platform/text_encoding.h"
+#include "tests/graphics/builtin_fixture.h"
 #include "tests/graphics/page_fixture.h"
-#include "tests/vm/vm_fixture.h"
-#include "vm/builtin_dispatch.h"
 
 namespace sorvin::test {
 namespace {
 
-class PageBuiltinsTest : public VmFixture {
- protected:
-  void SetUp() override {
-    VmFixture::SetUp();
-    FreeAllPages();
-    ClearBuiltinRegistry();
-    ASSERT_TRUE(RegisterBuiltinFamily(kPageBuiltins));
-    ASSERT_TRUE(CheckBuiltinFamily(kPageBuiltins).empty());
-  }
-  void TearDown() override {
-    ClearBuiltinRegistry();
-    SetSpritePageQueries(nullptr, nullptr);
-    FreeAllPages();
-    VmFixture::TearDown();
-  }
-  // Calls a built-in with int arguments (first on top) and pops its int result.
-  int32_t Call(uint32_t id, std::vector<int32_t> args) {
-    for (auto it = args.rbegin(); it != args.rend(); ++it) PushInt(*it);
-    int32_t until = 0, aux = 0;
-    DispatchBuiltin(id, static_cast<int32_t>(args.size()), false, &until, &aux);
-    int32_t r = TopValue()->i;
-    PopValue();
-    return r;
-  }
-  std::string LastError() { return errors().empty() ? "" : Cp932ToUtf8Lossy(errors().back()); }
-};
+using PageBuiltinsTest = BuiltinTest;
 
 constexpr uint32_t kPageCreate = 0x83d81f59, kPointGet = 0x4c310b4b, kSepia = 0xfd128a61, kExtBoxFill = 0xfddf6c40,
                    kRelease = 0xc50dfd06, kCopy = 0x56bbba3a, kLenX = 0xf8fd08f6;

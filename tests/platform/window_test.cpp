@@ -8,6 +8,7 @@
 #include "platform/boxes.h"
 #include "platform/event_adapter.h"
 #include "platform/imgui_boxes.h"
+#include "platform/input_devices.h"
 #include "platform/text_encoding.h"
 #include "platform/window_queue.h"
 #include "platform/window_sdl.h"
@@ -257,6 +258,22 @@ TEST_F(ScreenWindowTest, BoxUnderTheDummyDriverAnswersWithoutWaiting) {
   EXPECT_EQ(ShowBox(BoxRequest{"c", "retry?", BoxButtons::kRetryCancel, BoxIcon::kStop}), BoxAnswer::kCancel);
   EXPECT_EQ(ShowBox(BoxRequest{"c", "yes?", BoxButtons::kYesNo, BoxIcon::kQuestion}), BoxAnswer::kNo);
   SetBoxBackend(previous);
+}
+
+// ImGui's backend sets and shows its cursor shape in each frame it may change it. While the
+// engine hides the cursor it must not; once the engine shows it, ImGui's shapes are back (seen
+// here as the backend showing a cursor that was hidden behind its back).
+TEST_F(ScreenWindowTest, ImGuiLeavesTheCursorAloneOnlyWhileTheEngineHidesIt) {
+  for (bool show : {false, true, false}) {
+    SCOPED_TRACE(show);
+    ShowSystemCursor(show);
+    SDL_ShowCursor(SDL_DISABLE);
+    screen_->BeginPaint();
+    screen_->EndPaint();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), show ? SDL_ENABLE : SDL_DISABLE);
+    EXPECT_EQ(IsSystemCursorHidden(), !show);
+  }
+  ShowSystemCursor(true);
 }
 
 }  // namespace

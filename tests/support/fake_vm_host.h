@@ -31,7 +31,12 @@ class FakeVmHost : public VmHost {
   bool IsInputDown(int code) override { return down.count(code) != 0; }
   bool GetCapsLockState() override { return caps_lock; }
   void SetCapsLock(int on) override { caps_lock = on != 0; }
-  void UnlockCapsLock(int32_t depth) override { unlocked_depths.push_back(depth); }
+  // Records the depth; a hold at that depth (caps_hold) ends, as in the engine.
+  void UnlockCapsLock(int32_t depth) override {
+    unlocked_depths.push_back(depth);
+    if (caps_hold && *caps_hold == depth) *caps_hold = -1;
+  }
+  const int32_t* CapsLockHoldDepth() override { return caps_hold; }
   int32_t GetEnvInt(std::string_view key, int32_t default_value) override;
   void WriteRegInt(std::string_view name, int32_t value) override { registry[std::string(name)] = value; }
   bool DebuggerAttached() override { return debugger; }
@@ -54,6 +59,8 @@ class FakeVmHost : public VmHost {
   std::set<int> down;
   bool caps_lock = false;
   std::vector<int32_t> unlocked_depths;
+  // The hold depth word returns read (null: every return reports); set it, then install again.
+  int32_t* caps_hold = nullptr;
   std::map<std::string, int32_t> env;
   std::map<std::string, int32_t> registry;
   bool debugger = false;

@@ -8,26 +8,11 @@
 #include "vm/builtin_dispatch.h"
 #include "vm/builtin_families.h"
 #include "vm/builtin_registry.h"
+#include "tests/vm/dispatcher_fixture.h"
 #include "vm_fixture.h"
 
 namespace sorvin::test {
 namespace {
-
-std::vector<std::string>& Trace() {
-  static std::vector<std::string> t;
-  return t;
-}
-
-// Records its arguments as text and returns the argument count.
-int trace_args(TBuiltinCall& c) {
-  std::string s;
-  for (int k = 0; k < c.argc; ++k) {
-    if (ArgType(c, k) == kTypeString) s += std::string(ArgString(c, k)) + ",";
-    else s += std::to_string(ArgInt(c, k)) + ",";
-  }
-  Trace().push_back(s);
-  return ReturnInt(c, c.argc);
-}
 
 // Waits for as many calls as its argument says, counting in the aux word.
 int wait_calls(TBuiltinCall& c) {
@@ -48,7 +33,7 @@ int typed(TBuiltinCall& c) { return ReturnFloat(c, ArgFloat(c, 0) + static_cast<
 constexpr uint32_t kTrace = 0x7E570001, kWait = 0x7E570002, kForgets = 0x7E570003, kThree = 0x7E570004,
                    kPast = 0x7E570005, kTyped = 0x7E570006, kLater = 0x7E570007;
 constexpr TBuiltinRow kTestRows[] = {
-    {kTrace, "trace_args", TBuiltinKind::kNormal, "*", trace_args},
+    {kTrace, "trace_args", TBuiltinKind::kNormal, "*", TraceArgs},
     {kWait, "wait_calls", TBuiltinKind::kNormal, "i", wait_calls},
     {kForgets, "forgets_result", TBuiltinKind::kNormal, "*", forgets_result},
     {kThree, "pushes_three", TBuiltinKind::kNormal, "", pushes_three},
@@ -196,7 +181,7 @@ TEST(BuiltinTables, EveryTableIsSound) {
       EXPECT_TRUE(names.insert(r.name).second) << r.name;
     }
   }
-  const TBuiltinRow bad[] = {{1, "a", TBuiltinKind::kNormal, "i[s[i", trace_args},
+  const TBuiltinRow bad[] = {{1, "a", TBuiltinKind::kNormal, "i[s[i", TraceArgs},
                              {1, "a", TBuiltinKind::kNormal, "x", nullptr}};
   EXPECT_EQ(CheckBuiltinFamily(TBuiltinFamily{"bad", bad}).size(), 5u);
 }
@@ -204,6 +189,29 @@ TEST(BuiltinTables, EveryTableIsSound) {
 TEST(BuiltinTables, SignatureGrammar) {
   for (const char* ok : {"", "i", "ifnsav", "i[s", "[ii", "s*", "i[i*"}) EXPECT_TRUE(IsValidBuiltinSignature(ok)) << ok;
   for (const char* bad : {"x", "i*i", "[i[i", "**"}) EXPECT_FALSE(IsValidBuiltinSignature(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace sorvin::test
+
+namespace sorvin::test {
+namespace {
+
+class InlineTest : public DispatchTest {
+ protected:
+  void SetUp() override {
+    DispatchTest::SetUp();
+    ClearBuiltinRegistry();
+    ASSERT_TRUE(RegisterBuiltinFamilies(VmBuiltinFamilies()));
+  }
+};
+
+TEST_F(InlineTest, ThreadEndOfThreadZeroIsRefused) {
+  PushInt(0);
+  EXPECT_FALSE(Call(0x4ef903f3, 1, false));
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors()[0].rfind("thread_end: ", 0), 0u);
+  EXPECT_EQ(TopValue(0)->i, 0);
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+#include "app/run_frame.h"
+
+#include "app/pending_steps.h"
+#include "graphics/screen_view.h"
+#include "graphics/sprite.h"
+#include "host/input_cursor.h"
+#include "host/input_state.h"
+#include "vm/event_handlers.h"
+#include "vm/interpreter.h"
+#include "vm/script_thread.h"
+#include "vm/skip_modes.h"
+#include "vm/var_table.h"
+#include "vm/vm_clock.h"
+
+namespace sorvin {
+namespace {
+
+bool g_tables_live = false;
+
+// The per-run reset of the clock, skip and input state.
+void ForExec() {
+  ResetVmClock();
+  ResetSkipDisable();
+  UnmaskInput();
+  RestoreCursor();
+  SetAlwaysReadList("");
+}
+
+}  // namespace
+
+void PrepareExecSteps() {
+  SetScreenOffset(0, 0);
+  pending::LoadReadMarks();
+  ResetInput();
+  ClearSkipFlags();
+  pending::ResetSoundChannels();
+  ResetSpritesAfterLoad();
+  ReleaseTemporaryEventHandlers();
+  pending::ResetMessageState();
+  ForExec();
+  ResetTickState();
+  if (!g_tables_live) {
+    InitVarTable(EternalVariables());
+    pending::ReadSystemFile();
+    InitVarTable(GlobalVariables());
+    g_tables_live = true;
+  } else {
+    ClearVarTable(GlobalVariables());
+  }
+  pending::ResetSaveSnapshot();
+  FreeAllThreads();
+  SwitchThread(CreateScriptThread(0));
+  pending::UpdateMenuState();
+}
+
+void ExecOutSteps() {
+  pending::SaveReadMarks();
+  pending::WriteSystemFile();
+  pending::FlushGlyphCache();
+  pending::ResetSoundChannels();
+  if (g_tables_live) {
+    FreeVarTable(EternalVariables());
+    FreeVarTable(GlobalVariables());
+    g_tables_live = false;
+  }
+  pending::ReleaseSaveSnapshot();
+  FreeAllThreads();
+  ReleaseSpriteAll();
+  ReleaseEventAll();
+}
+
+}  // namespace sorvin

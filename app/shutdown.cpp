@@ -1,0 +1,141 @@
+#include "app/shutdown.h"
+
+#include "app/engine_state.h"
+#include "app/pending_steps.h"
+#include "app/run_frame.h"
+#include "graphics/screen_view.h"
+#include "host/env_file.h"
+#include "host/message_box.h"
+#include "host/registry.h"
+#include "host/settings_env.h"
+#include "host/settings_options.h"
+#include "host/settings_registry.h"
+#include "platform/screen_placement.h"
+#include "platform/text_encoding.h"
+#include "platform/window_queue.h"
+#include "vm/run_mode.h"
+#include "vm/script_object.h"
+
+namespace sorvin {
+namespace {
+
+void WriteFlushed(const char* name, const char* text) {
+  WriteRegStringFlush(GetRegGlobalSetting(), GetRegLocalSetting(), name, text);
+}
+
+void SetDevTitle(const char* title) {
+  if (GetRunMode() != kRunDevelopment) return;
+  if (Window* w = GetMainWindow()) w->SetTitle(title);
+}
+
+int32_t GuiExitDialogSetting() {
+  static int32_t value = GetEnvInt("GUIEXITDLG", 0);
+  return value;
+}
+
+constexpr int32_t kMenuRequestCloseQuery = 95;
+
+}  // namespace
+
+void WriteRunningFlags() {
+  WriteFlushed("AbnormalTerminateFlg", "1");
+  WriteFlushed("WinStat", "0");
+}
+
+void SaveWindowState() {
+  WriteFlushed("AbnormalTerminateFlg", "0");
+  int32_t full = pending::IsMenuBarRevealActive();
+  WriteEngineRegInt("WinStat", full);
+  WriteEngineRegInt("NANIDO", GetNanido());
+  WriteEngineRegInt("GameSpeed", GetGameSpeed());
+  WriteEngineRegInt("TOPMOST", EngineState().topmost);
+  WriteEngineRegInt("FullScFreq", GetFullScFreq());
+  WriteEngineRegInt("FullScBits", GetFullScBits());
+  int32_t x = 0, y = 0;
+  if (!full && ScreenWindowPosition(&x, &y)) {
+    WriteEngineRegInt("WinPosX", x);
+    WriteEngineRegInt("WinPosY", y);
+  }
+}
+
+void DoKatazuke() {
+  SetDevTitle("KATAZUKE");
+  int32_t reveal = pending::IsMenuBarRevealActive();
+  pending::SetFullScreen(0);
+  ShowFrontBuffer(nullptr);
+  pending::SetMenuBarRevealActive(reveal);
+  SetDevTitle("KATAZUKE - END");
+}
+
+void ReleaseForExit() {
+  TracePoint("ReleaseAll");
+  ExecOutSteps();
+  TracePoint("ReleaseSorvin");
+  FreeAllScriptObjects();
+  TracePoint("DoKatazuke");
+  DoKatazuke();
+}
+
+void QuitCallback() {
+  // A fatal box may be raised away from the main thread; the release runs only there.
+  RunOnMainThread([] {
+    WriteFlushed("AbnormalTerminateFlg", "0");
+    ReleaseForExit();
+    PostQuitMessage(0);
+  });
+}
+
+int32_t CloseRequestHook(Window* window, uint32_t message, WParam wParam, LParam lParam) {
+  if (message != msg::kClose) return 0;
+  if (GuiExitDialogSetting()) {
+    pending::PostMenuRequest(kMenuRequestCloseQuery);
+    return 1;
+  }
+  SaveWindowState();
+  if (AskYesNo("%s", Jp("終了してよろしいですか？"))) {
+    ReleaseForExit();
+    TracePoint("PostQuit");
+    PostQuitMessage(0);
+  } else {
+    // SaveWindowState has just cleared them while the program goes on.
+    WriteRunningFlags();
+  }
+  return 1;
+}
+
+void EndWithoutAsking() {
+  SaveWindowState();
+  ReleaseForExit();
+  TracePoint("PostQuit");
+  PostQuitMessage(0);
+}
+
+void EndProgramFromScript() {
+  ExecOutSteps();
+  FreeAllScriptObjects();
+  SaveWindowState();
+  DoKatazuke();
+  PostQuitMessage(0);
+}
+
+int32_t SetTopMost(int32_t on) {
+  int32_t previous = EngineState().topmost;
+  if (on != -1) EngineState().topmost = on;
+  SetScreenWindowTopMost(EngineState().topmost != 0);
+  return previous;
+}
+
+int32_t GetTopMost() { return EngineState().topmost; }
+void ToWindowCallback() { pending::SwitchScreenMode(0); }
+void ToFullScreenCallback() { pending::SwitchScreenMode(1); }
+
+void ExitRestoreScreenSaver() {
+  TEngineState& s = EngineState();
+  if (s.saved_screen_saver < 0) return;
+  SetScreenSaverOn(s.saved_screen_saver != 0);
+  s.saved_screen_saver = -1;
+}
+
+void TracePoint(const char*) {}
+
+}  // namespace sorvin

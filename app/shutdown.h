@@ -1,0 +1,44 @@
+// The helpers of every orderly end: the state written between runs, the tidy-up that leaves full
+// screen, the quit callback of a fatal box, and the close request of the main window.
+#pragma once
+
+#include <cstdint>
+
+#include "host/main_window.h"
+
+namespace sorvin {
+
+// AbnormalTerminateFlg 0, WinStat, the options, and the window position while windowed.
+void SaveWindowState();
+// Leaves full screen and drops the front buffer, keeping the remembered screen mode for a later
+// SaveWindowState.
+void DoKatazuke();
+// ExecOut, the script objects, DoKatazuke: what every orderly end releases before quitting.
+void ReleaseForExit();
+// The abort callback of a fatal box answered Cancel (the box then ends the process with -1).
+void QuitCallback();
+
+// The close request (the window's close box, Alt+F4, or a termination signal after the ask):
+// with GUIEXITDLG the scripts decide; otherwise the state is saved and the user asked; Yes
+// ends through the quit message, No writes the running flags back. Handled in every case.
+int32_t CloseRequestHook(Window* window, uint32_t message, WParam wParam, LParam lParam);
+// The close request answered Yes without asking: a termination signal.
+void EndWithoutAsking();
+// The end of the built-in system_end before the process exits with 0.
+void EndProgramFromScript();
+
+// Always-on-top: on = -1 re-applies the current value; returns the previous value.
+int32_t SetTopMost(int32_t on);
+int32_t GetTopMost();
+void ToWindowCallback();
+void ToFullScreenCallback();
+
+// Exit handler: the screen saver back as it was at start-up.
+void ExitRestoreScreenSaver();
+// Labels of the close path's steps; it records nothing.
+void TracePoint(const char* label);
+
+// The running flags: AbnormalTerminateFlg "1" and WinStat "0", each on disk at once.
+void WriteRunningFlags();
+
+}  // namespace sorvin

@@ -1,0 +1,49 @@
+#include "app/startup.h"
+
+#include "app/engine_builtins.h"
+#include "app/engine_hosts.h"
+#include "app/engine_state.h"
+#include "app/main_loop.h"
+#include "app/run_frame.h"
+#include "app/shutdown.h"
+#include "platform/files.h"
+#include "platform/imgui_boxes.h"
+#include "platform/process.h"
+#include "platform/window_queue.h"
+#include "vm/script_object.h"
+
+namespace sorvin {
+
+int RunEngine(const TEngineOptions& options) {
+  if (options.screen_boxes) InstallScreenBoxes();
+  const std::string program_folder =
+      options.game_folder.empty() ? CurrentHostFolder() : AbsoluteHostPath(options.game_folder);
+  EngineState().command_line = options.command_line;
+
+  StartProcess();                    // exit handlers, signals, random seed
+  FindSettingsFile(program_folder);  // run mode and "sorvin.env", with the one retry
+  ReadDevelopmentFolders();          // env file; development save and cache folders
+  HoldSingleInstance();
+  CheckAbnormalEnd();
+  RegisterDataSetsWithWaitDialog();
+  // The dispatcher exists before the window class step, whose input services register into it.
+  RegisterEngineBuiltins();
+  PrepareWindowClass();
+  ReadOptionValues();
+  CreateMainWindow();
+  SetUpScreenAndCallbacks();
+  FinishStartup();  // dev file again, image cache, screen page
+
+  InstallEngineHosts();
+
+  if (RunInitPass(EngineMainLoopSteps())) RunMainLoop(EngineMainLoopSteps());
+
+  ExecOutSteps();
+  FreeAllScriptObjects();
+  SaveWindowState();
+  DoKatazuke();
+  PostQuitMessage(0);
+  return 0;
+}
+
+}  // namespace sorvin

@@ -1,0 +1,115 @@
+// Start-up up to the data sets: run mode, settings file, development file, single instance,
+// abnormal-end check, data-set registration.
+#include <ctime>
+
+#include "app/data_sets.h"
+#include "app/dev_file.h"
+#include "app/engine_state.h"
+#include "app/shutdown.h"
+#include "app/startup.h"
+#include "host/callbacks.h"
+#include "host/env_file.h"
+#include "host/file_layer.h"
+#include "host/main_window.h"
+#include "host/message_box.h"
+#include "host/settings_env.h"
+#include "host/settings_registry.h"
+#include "host/system_services.h"
+#include "platform/boxes.h"
+#include "platform/exit.h"
+#include "platform/instance_lock.h"
+#include "platform/process.h"
+#include "platform/random.h"
+#include "platform/text_encoding.h"
+#include "vm/run_mode.h"
+
+namespace sorvin {
+namespace {
+
+constexpr const char* kSettingsFileName = "sorvin.env";
+
+// Stands for the system's own teardown of the window at process end, so it runs after every
+// exit handler of the sequence.
+void ReleaseMainWindow() {
+  SetMainWindow(nullptr);
+  EngineState().main_window.reset();
+}
+
+std::string BoxCaption() {
+  std::string title = GetMainWindowTitle();
+  return title.empty() ? std::string(GetTitleBarSetting()) : title;
+}
+
+}  // namespace
+
+void StartProcess() {
+  AtExit(ReleaseMainWindow);
+  AtExit(ExitRestoreScreenSaver);
+  InstallTerminationSignals();
+  EngineState().discard_cache = 0;
+  SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
+}
+
+void FindSettingsFile(const std::string& program_folder) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    DecideRunMode();
+    if (DataFileExists(kSettingsFileName)) return;
+    if (attempt == 0) ChangeCurrentHostFolder(program_folder);
+  }
+  ShowError("%s", Jp("起動に必要なファイルが不足しています。\nインストールの異常終了、起動するフォルダ異常、等を確認してください。\n"
+                     "ショートカットからの起動は作業フォルダの設定をご確認ください。"));
+  QuitProcess(-1);
+}
+
+void ReadDevelopmentFolders() {
+  LoadEnvFile(kSettingsFileName);
+  SetMainWindowTitleSource(BoxCaption);
+  TEngineState& s = EngineState();
+  s.save_folder.clear();
+  s.disk_cache_folder.clear();
+  if (GetRunMode() != kRunDevelopment) return;
+  TDevFolders folders = FirstDevReading(DevFileLines(ReadDevFile()), CurrentHostFolder(), KeepDiskCacheByMedium);
+  s.save_folder = folders.save_folder;
+  s.disk_cache_folder = folders.disk_cache_folder;
+  if (!s.save_folder.empty()) SetSaveFolder(s.save_folder);
+  if (!s.disk_cache_folder.empty()) SetArchivePrefixFolder(s.disk_cache_folder);
+  // A launcher window to notify exists only on the system the games came from.
+}
+
+void HoldSingleInstance() {
+  static InstanceLock lock;
+  switch (lock.Acquire(GetTitleBarSetting())) {
+    case TInstanceLockResult::kAcquired: return;
+    case TInstanceLockResult::kAlreadyRunning:
+      ShowBox({GetTitleBarSetting(), Jp("既に起動中です"), BoxButtons::kOk, BoxIcon::kStop});
+      QuitProcess(0);
+    case TInstanceLockResult::kFailed:
+      // Running on unguarded could let two instances write the same saves; say so and stop.
+      ShowBox({GetTitleBarSetting(), Jp("多重起動の確認ができませんでした"), BoxButtons::kOk, BoxIcon::kStop});
+      QuitProcess(1);
+  }
+}
+
+void CheckAbnormalEnd() {
+  TEngineState& s = EngineState();
+  if (ReadEngineRegInt("AbnormalTerminateFlg", 0) != 0 && GetRunMode() == kRunDevelopment) {
+    BoxRequest ask{Jp("異常終了の検出"),
+                   Jp("前回のプログラム実行時に異常終了が確認されました。\n繰り返し異常終了が確認される場合はＨＤＤキャッシュの破損が考えられます。"
+                      "\n\nＨＤＤキャッシュを破棄しますか？（推奨）\n"),
+                   BoxButtons::kYesNo, BoxIcon::kExclamation};
+    if (ShowBox(ask) == BoxAnswer::kYes) s.discard_cache = 1;
+  }
+  s.win_stat = ReadEngineRegInt("WinStat", 0);
+  WriteRunningFlags();
+}
+
+void RegisterDataSetsWithWaitDialog() {
+  const bool dev = GetRunMode() == kRunDevelopment;
+  if (dev) OpenWaitDialog(nullptr, "NAMECACHE");
+  SetDiskCacheFolder(EngineState().disk_cache_folder, EngineState().discard_cache != 0);
+  RegisterGameDataSets();
+  if (dev) CloseWaitDialog();
+  // The system timer already runs at millisecond resolution here.
+}
+
+}  // namespace sorvin

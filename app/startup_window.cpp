@@ -1,0 +1,176 @@
+// Start-up from the window class to the screen page: options, the main window, the screen
+// geometry and callbacks, the screen saver, the user options and the first front buffer.
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/dev_file.h"
+#include "app/editor_probe.h"
+#include "app/engine_hosts.h"
+#include "app/engine_state.h"
+#include "app/pending_steps.h"
+#include "app/shutdown.h"
+#include "app/startup.h"
+#include "app/window_geometry.h"
+#include "graphics/image_cache.h"
+#include "graphics/page_store.h"
+#include "graphics/screen_view.h"
+#include "host/callbacks.h"
+#include "host/env_file.h"
+#include "host/file_layer.h"
+#include "host/main_window.h"
+#include "host/message_box.h"
+#include "host/registry.h"
+#include "host/settings_env.h"
+#include "host/settings_options.h"
+#include "host/settings_registry.h"
+#include "platform/exit.h"
+#include "platform/screen_placement.h"
+#include "platform/text_encoding.h"
+#include "platform/window_screen.h"
+#include "vm/input_services.h"
+#include "vm/run_mode.h"
+
+namespace sorvin {
+namespace {
+
+constexpr size_t kEngineTextBuffer = 260;  // editor command and watch list
+
+bool Development() { return GetRunMode() == kRunDevelopment; }
+
+const char* MenuResourceName() {
+  if (GetZepaMenuSetting()) return "SORVIN_MAIN_ZEPA";
+  if (GetEnvInt("UXAMENU", 0)) return "SORVIN_MAIN_UXA";
+  if (GetEnvInt("QELMENU", 0)) return "SORVIN_MAIN_QEL";
+  if (GetEnvInt("NOCONFIG", 0)) return "SORVIN_MAIN_NOCONFIG";
+  return "SORVIN_MAIN";
+}
+
+std::string ReadEngineRegText(const char* name, const char* fallback) {
+  char buffer[kEngineTextBuffer];
+  ReadRegString(GetRegGlobalSetting(), GetRegLocalSetting(), name, fallback, buffer, sizeof buffer);
+  return buffer;
+}
+
+}  // namespace
+
+void PrepareWindowClass() {
+  pending::SelectMenuResource(MenuResourceName());
+  // The close request of the command hook; the menu commands join it with the menus.
+  AddWindowHook(CloseRequestHook);
+  ShowFrontBuffer(nullptr);
+  RegisterFreeAllPages();
+  // Its first ResetInput adds the input hook behind the command and paint hooks. It also makes
+  // the Space and joystick choices and loads the user options, which nothing before the screen
+  // page reads; the options need the VM's fast-mode link, which the services install first.
+  InstallInputServices(GetEngineInputHost());
+}
+
+void ReadOptionValues() {
+  TEngineState& s = EngineState();
+  TStartupValues v;
+  v.nanido = std::clamp(ReadEngineRegInt("NANIDO", 0), 0, 4);
+  v.game_speed = std::clamp(ReadEngineRegInt("GameSpeed", 1), 0, 3);
+  v.reprot_no_voice = ReadEngineRegInt("ReprotNoVoice", 0);
+  v.reprot_no_pic = ReadEngineRegInt("ReprotNoPic", 0);
+  v.log_no_voice = ReadEngineRegInt("LogNoVoice", 1);
+  v.log_no_pic = ReadEngineRegInt("LogNoPic", 1);
+  v.auto_open_error_line = ReadEngineRegInt("AutoOpenErrorLine", 1);
+  v.fast_voice_play = ReadEngineRegInt("FastVoicePlay", 0);
+  SetStartupValues(v);
+  s.topmost = ReadEngineRegInt("TOPMOST", 0);
+  SetFullScFreq(ReadEngineRegInt("FullScFreq", 0));
+  SetFullScBits(ReadEngineRegInt("FullScBits", 0));
+  s.win_pos_x = ReadEngineRegInt("WinPosX", -9999);
+  s.win_pos_y = ReadEngineRegInt("WinPosY", -9999);
+  s.watch_list = ReadEngineRegText("WatchList", "");
+  s.editor_command = ReadEngineRegText("Editor", "none");
+  if (Development() && s.editor_command == "none") s.editor_command = DetectEditor();
+}
+
+void CreateMainWindow() {
+  TEngineState& s = EngineState();
+  const int32_t w = GetClientWidthSetting(), h = GetClientHeightSetting();
+  ScreenWindowOptions o;
+  o.title = GetTitleBarSetting();
+  o.client_width = w;
+  o.client_height = h;
+  o.hidden = true;
+  std::string why;
+  s.main_window = OpenScreenWindow(MainWndProc, o, &why);
+  if (!s.main_window) {
+    ShowError(Jp("ウィンドウを作成できませんでした。\n%s"), why.c_str());
+    QuitProcess(-1);
+  }
+  SetMainWindow(s.main_window.get());
+  TWindowGeometryInput in;
+  if (!QueryVirtualDesktop(&in.desktop)) in.desktop = {0, 0, w, h};
+  in.saved_x = s.win_pos_x;
+  in.saved_y = s.win_pos_y;
+  in.width = w;
+  in.height = h;
+  in.development = Development();
+  in.save_screenpos = GetSaveScreenposSetting();
+  TWindowGeometry g = ComputeWindowGeometry(in);
+  if (g.drop_saved_screen_mode) s.win_stat = 0;
+  if (g.at_saved_position) MoveScreenWindow(g.x, g.y);
+  if (Development()) pending::CreateStatusStrip();
+}
+
+void SetUpScreenAndCallbacks() {
+  const int32_t w = GetClientWidthSetting(), h = GetClientHeightSetting();
+  pending::TrimMenu();
+  if (!GetLoadSaveDisableSetting()) {
+    pending::BuildGlyphCache();
+    pending::BuildGlyphCache2();
+  }
+  pending::InitDirectSound();
+  pending::AttachDebugger(EngineState().command_line);
+  ShowScreenWindow();
+  pending::UpdateMenuState();
+
+  GetMonitorAspectClass();
+  if (GetDetectWideMonitorSetting()) {
+    pending::SetFullScreenWideClass(GetFullScWide5Setting());
+    pending::SetFullScreenSize(GetRegWidth3Setting(), GetRegHeight3Setting());
+  } else {
+    pending::SetFullScreenWideClass(0);
+    pending::SetFullScreenSize(w, h);
+  }
+  pending::SetScreenSize(w, h, Development());
+  pending::SetFullScreenFormat(GetFullScFreq(), GetFullScBits());
+
+  SetLeaveFullScreenCallback(ToWindowCallback);
+  SetQuitCallback(QuitCallback);
+  pending::SetTopMostCallback(SetTopMost);
+  pending::DisableIme();
+  if (GetEnvInt("UXAMENU", 0)) pending::SetFullScreenHotKeyF2();
+
+  GetMainWindow()->Invalidate();
+  SetTopMost(-1);
+  pending::FitWindowToWorkArea();
+  EngineState().saved_screen_saver = IsScreenSaverOn() ? 1 : 0;
+  SetScreenSaverOn(false);
+  // The 100 ms trace timer only ever reached the no-op TracePoint, so there is none.
+}
+
+void FinishStartup() {
+  TEngineState& s = EngineState();
+  if (Development()) {
+    TDevSecondReading r = SecondDevReading(DevFileLines(ReadDevFile()), s.editor_command);
+    if (r.has_cache_line) {
+      s.disk_cache_folder = r.disk_cache_folder;
+      SetDiskCacheFolder(s.disk_cache_folder, s.discard_cache != 0);
+    }
+    s.editor_command = r.editor_command;
+  }
+  SetImageCacheSizeFromFreeMemory();
+  TPage* screen = CreatePage24(GetClientWidthSetting(), GetClientHeightSetting(), true);
+  if (!screen) {
+    ShowError("%s", Jp("画面ページを作成できませんでした"));
+    QuitProcess(-1);
+  }
+  s.screen_page = screen->handle;
+  ShowFrontBuffer(screen);
+}
+
+}  // namespace sorvin

@@ -1,0 +1,97 @@
+// The demo game's build tool:
+//   demo_tool pictures DIR          writes the demo's pictures into DIR
+//   demo_tool builtins FILE         writes the engine's built-in names and ids for sorvasm
+//   demo_tool pack ARCHIVE FILE...  packs files (by their base names) into a data-set archive
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/engine_builtins.h"
+#include "tests/support/archive_writer.h"
+#include "tests/support/image_writers.h"
+#include "vm/builtin_registry.h"
+
+namespace {
+
+using sorvin::test::PngSpec;
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out.flush());
+}
+
+// A sky-to-sea gradient with a sun, so a screenshot shows at a glance that it was drawn.
+std::string Background(uint32_t w, uint32_t h) {
+  PngSpec s;
+  s.width = w;
+  s.height = h;
+  for (uint32_t y = 0; y < h; ++y) {
+    for (uint32_t x = 0; x < w; ++x) {
+      bool sea = y > h * 2 / 3;
+      double dx = double(x) - w * 0.75, dy = double(y) - h * 0.3;
+      bool sun = dx * dx + dy * dy < double(h * h) / 64;
+      uint8_t r = sun ? 255 : sea ? 20 : uint8_t(80 + 100 * y / h);
+      uint8_t g = sun ? 220 : sea ? uint8_t(60 + 60 * y / h) : uint8_t(140 + 80 * y / h);
+      uint8_t b = sun ? 60 : sea ? 160 : 250;
+      s.samples.insert(s.samples.end(), {r, g, b});
+    }
+  }
+  return sorvin::test::WritePng(s);
+}
+
+// A red ball; its alpha plane is the sprite's mask, so only the ball covers the picture.
+std::string Ball(uint32_t size) {
+  PngSpec s;
+  s.width = s.height = size;
+  s.colour_type = 6;
+  double c = (size - 1) / 2.0;
+  for (uint32_t y = 0; y < size; ++y) {
+    for (uint32_t x = 0; x < size; ++x) {
+      double d = std::hypot(x - c, y - c) / c;
+      bool in = d <= 1.0;
+      uint8_t shade = in ? uint8_t(255 - 120 * d) : 0;
+      s.samples.insert(s.samples.end(), {shade, uint8_t(in ? 40 * (1 - d) : 0), uint8_t(in ? 30 : 0), uint8_t(in ? 255 : 0)});
+    }
+  }
+  return sorvin::test::WritePng(s);
+}
+
+int Pictures(const std::string& dir) {
+  return WriteFile(dir + "/bg.png", Background(640, 480)) && WriteFile(dir + "/ball.png", Ball(64)) ? 0 : 1;
+}
+
+int Builtins(const std::string& file) {
+  sorvin::RegisterEngineBuiltins();
+  std::string text;
+  for (const sorvin::TBuiltinFamily* f : sorvin::RegisteredBuiltinFamilies())
+    for (const sorvin::TBuiltinRow& row : f->rows) text += std::string(row.name) + " " + std::to_string(row.id) + "\n";
+  return WriteFile(file, text) ? 0 : 1;
+}
+
+int Pack(const std::string& archive, const std::vector<std::string>& files) {
+  std::vector<sorvin::test::ArcMember> members;
+  for (const std::string& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "demo_tool: cannot read %s\n", f.c_str());
+      return 1;
+    }
+    members.push_back({f.substr(f.find_last_of('/') + 1), std::string(std::istreambuf_iterator<char>(in), {})});
+  }
+  return sorvin::test::WriteArchiveFile(archive, sorvin::test::ArcVersion::kV2, members) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> a(argv + 1, argv + argc);
+  if (a.size() == 2 && a[0] == "pictures") return Pictures(a[1]);
+  if (a.size() == 2 && a[0] == "builtins") return Builtins(a[1]);
+  if (a.size() >= 3 && a[0] == "pack") return Pack(a[1], {a.begin() + 2, a.end()});
+  std::fprintf(stderr, "usage: demo_tool pictures DIR | builtins FILE | pack ARCHIVE FILE...\n");
+  return 2;
+}

@@ -1,0 +1,25 @@
+// Where the screen window sits on the desktop, and the desktop-wide switches start-up changes:
+// the screen saver and the always-on-top band. Positions are of the window's client area.
+#pragma once
+
+#include <cstdint>
+
+namespace sorvin {
+
+struct TDesktopRect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The union of every display's bounds; false when the video system cannot tell.
+bool QueryVirtualDesktop(TDesktopRect* out);
+
+// The open screen window (no-ops and false without one).
+void MoveScreenWindow(int32_t x, int32_t y);
+bool ScreenWindowPosition(int32_t* x, int32_t* y);
+void ShowScreenWindow();
+void SetScreenWindowTopMost(bool on);
+
+bool IsScreenSaverOn();
+void SetScreenSaverOn(bool on);
+
+}  // namespace sorvin

@@ -1,0 +1,87 @@
+// Assembled programs calling built-ins by name through the real dispatcher: the VM families
+// and a small test family registered, a scenario folder for the objects that `call` and its
+// kin load, a recording built-in host, scripted boxes and a throwing quit.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/scripted_boxes.h"
+#include "tests/support/temp_folder.h"
+#include "tests/vm/interp_fixture.h"
+#include "vm/builtin_host.h"
+#include "vm/builtin_registry.h"
+
+namespace sorvin::test {
+
+// The test family: `trace` records its arguments as one text ("1,a,") and returns the count;
+// `wait_ticks(n)` waits for n calls, then returns 100 + n.
+constexpr uint32_t kTraceId = 0x7E570101;
+constexpr uint32_t kWaitTicksId = 0x7E570102;
+std::vector<std::string>& Trace();
+// The trace handler: records its arguments ("1,a,") and returns their count.
+int TraceArgs(TBuiltinCall& c);
+
+class RecordingBuiltinHost : public BuiltinHost {
+ public:
+  bool MaskInput() override {
+    bool was_free = !masked;
+    masked = true;
+    return was_free;
+  }
+  void UnmaskInput() override { masked = false; }
+  void InjectAuxPress() override { ++aux_presses; }
+  bool IsControlKeyDown() override { return control_down; }
+  void UpdateMenuState() override { ++menu_updates; }
+  bool IsCursorInView() override { return cursor_in_view; }
+  bool IsCursorShown() override { return cursor_shown; }
+  void RestoreCursor() override { cursor_shown = true; }
+  void HideCursor() override { cursor_shown = false; }
+  void SetInputCursorPos(int32_t x, int32_t y) override { cursor_calls.push_back("set " + Pos(x, y)); }
+  void MoveCursorTo(int32_t x, int32_t y) override { cursor_calls.push_back("move " + Pos(x, y)); }
+  bool IsFullScreen() override { return full_screen; }
+  void SetFullScreen(bool on) override { full_screen = on; }
+  void KeepSoundOnNextReset() override { ++keep_sound; }
+  void SetNextStartScript(std::string_view name) override { next_start = std::string(name); }
+  void EndProgram() override { ++ended; }
+
+  bool masked = false, control_down = false, cursor_in_view = false, cursor_shown = true;
+  bool full_screen = false;
+  int aux_presses = 0, menu_updates = 0, keep_sound = 0, ended = 0;
+  std::vector<std::string> cursor_calls;
+  std::string next_start;
+
+ private:
+  static std::string Pos(int32_t x, int32_t y) { return std::to_string(x) + "," + std::to_string(y); }
+};
+
+class DispatcherFixture : public InterpFixture {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Assembles the source (built-ins by name), writes it as scenario/<file>.sno and loads it.
+  TScriptObject* Object(const std::string& file, const std::string& source);
+  // The same without loading it: for the built-ins that load objects themselves.
+  void WriteObject(const std::string& file, const std::string& source);
+  // The main thread (id 0) at the function of the loaded objects.
+  TScriptThread* Main(const std::string& function) { return StartThread(function, 0); }
+  // Runs ticks until the run ends or `limit` ticks passed; returns the ticks run.
+  int RunTicks(int limit);
+  // The body as $main@T of START.SNO on the main thread, run up to `limit` ticks; the trace.
+  const std::vector<std::string>& RunSnippet(const std::string& body, int limit = 20);
+  // A function's name code as a push_int operand.
+  static std::string Code(const std::string& function);
+
+  RecordingBuiltinHost builtin_host;
+  TempFolder folder;
+  ScriptedBoxes boxes;
+  QuitThrows quit;
+
+ private:
+  std::filesystem::path old_cwd_;
+  BuiltinHost* previous_host_ = nullptr;
+};
+
+}  // namespace sorvin::test

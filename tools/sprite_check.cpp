@@ -1,0 +1,87 @@
+// Shows a sprite over a background picture in the real window and writes what the window shows
+// as a PPM file, for a check by eye under a virtual display:
+//   xvfb-run -s "-screen 0 800x600x24" build/tools/sprite_check out.ppm
+#include <cstdio>
+#include <vector>
+
+#include "graphics/compositor.h"
+#include "graphics/page_store.h"
+#include "graphics/screen_view.h"
+#include "graphics/sprite.h"
+#include "graphics/sprite_step.h"
+#include "host/main_window.h"
+#include "platform/clock.h"
+#include "platform/screen_texture.h"
+#include "platform/window_screen.h"
+
+using namespace sorvin;
+
+namespace {
+
+TPage* Background(int w, int h) {
+  TPage* p = CreatePage24(w, h, false);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* q = p->Row(y) + 3 * x;
+      q[0] = uint8_t(255 * y / h), q[1] = uint8_t(128 + ((x / 32 + y / 32) % 2) * 60), q[2] = uint8_t(255 * x / w);
+    }
+  return p;
+}
+
+// A red disc with a white ring on a mask: the corners stay transparent.
+TPage* Disc(int size) {
+  TPage* p = CreatePage24(size, size, false);
+  TPage* m = CreatePage8(size, size, false);
+  int c = size / 2;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      int d2 = (x - c) * (x - c) + (y - c) * (y - c);
+      uint8_t* q = p->Row(y) + 3 * x;
+      bool ring = d2 > (c - 8) * (c - 8);
+      q[0] = ring ? 255 : 30, q[1] = ring ? 255 : 30, q[2] = 255;
+      m->Row(y)[x] = d2 <= c * c ? 0 : 255;
+    }
+  AttachMaskPage(p, m, true);
+  return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* out = argc > 1 ? argv[1] : "sprite_check.ppm";
+  ScreenWindowOptions o;
+  o.title = "sprite check";
+  o.client_width = 320, o.client_height = 240;
+  std::string error;
+  std::unique_ptr<Window> window = OpenScreenWindow(MainWndProc, o, &error);
+  if (!window) {
+    std::fprintf(stderr, "no window: %s\n", error.c_str());
+    return 1;
+  }
+  SetMainWindow(window.get());
+  TPage* front = CreatePage24(320, 240, false);
+  ShowFrontBuffer(front);
+  CreateFrontDirtyGrid(1);
+  TPage* bg = Background(320, 240);
+  StartSpriteMove(CreateSprite(bg, 0, 0, 320, 240, front), 0, 0, 0);
+  TSprite* disc = CreateSprite(Disc(96), 0, 0, 96, 96, front);
+  StartSpriteMove(disc, 180, 90, 0);
+  disc->transparency = 40;
+  for (int i = 0; i < 10; ++i) {
+    ComposeFrame();
+    PumpMessages();
+    SleepMs(20);
+  }
+  std::vector<uint8_t> bgr;
+  if (!ReadScreenPixels(ScreenRect{0, 0, 320, 240}, &bgr)) return 1;
+  FILE* f = std::fopen(out, "wb");
+  if (!f) return 1;
+  std::fprintf(f, "P6\n320 240\n255\n");
+  for (size_t i = 0; i < bgr.size(); i += 3) {
+    uint8_t rgb[3] = {bgr[i + 2], bgr[i + 1], bgr[i]};
+    std::fwrite(rgb, 1, 3, f);
+  }
+  std::fclose(f);
+  DestroyWindow(window.get());
+  return 0;
+}
