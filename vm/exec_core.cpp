@@ -11,10 +11,8 @@ namespace sorvin {
 
 int32_t g_vm_state_word = kVmRun;
 
-namespace {
 // Negative: no bound, as in every run of the engine itself.
 int64_t g_jumps_left = -1;
-}  // namespace
 
 int32_t GetVmState() { return g_vm_state_word; }
 void SetJumpAllowanceForTesting(int64_t jumps) { g_jumps_left = jumps; }

@@ -197,6 +197,17 @@ TEST_F(Programs, StringAppendOntoItsOwnOperandSlotKeepsEveryString) {
   }
 }
 
+// Runs of untrusted code under test: a spent allowance ends every turn at its next jump, on
+// the inline jump and on the conditional one alike, so an endless loop still returns a tick.
+TEST_F(Programs, AJumpAllowanceEndsTheTurnsOfAnEndlessLoop) {
+  Load(".func $main@T main\nmain:\nL:\npush_int 1\njmp_true M\nM:\njmp L\n");
+  StartThread("$main@T", 0);
+  SetJumpAllowanceForTesting(100);
+  for (int tick = 0; tick < 3; ++tick) EXPECT_EQ(RunTick(), 0);
+  SetJumpAllowanceForTesting(-1);
+  EXPECT_EQ(GetThreadCount(), 1);
+}
+
 TEST_F(Programs, UnknownOpcodeGoesOnWithTheNextInstruction) {
   EXPECT_EQ(RunMain(".func $main@T main\nmain:\n.u16 0x0999\npush_int 42\nsetd.let.i @r\nreturn\n"), kVmRunEnded);
   EXPECT_EQ(GlobalInt("@r"), 42);
