@@ -15,7 +15,7 @@ namespace {
 
 // A chain of bases that leads back to itself would recurse without end.
 constexpr size_t kMaxChainDepth = 16;
-std::vector<std::string> g_chain;  // bases being completed, outermost first
+std::vector<std::string> g_chain;  // images being completed, outermost first
 
 struct ChainLink {
   explicit ChainLink(const std::string& name) { g_chain.push_back(sjis::ToLower(name)); }
@@ -52,20 +52,21 @@ void TakeBasePixels(TPage* page, const TPage* base) {
 
 }  // namespace
 
-void MergeDifferenceImage(TPage* page) {
+void MergeDifferenceImage(TPage* page, std::string_view own_file) {
   const std::string stored = GetBaseImageName();
   if (stored.empty() || !page || page->is8) return;
+  // The image being completed is part of the chain too, so one that names itself (or is named
+  // again further down) is not decoded a second time.
+  TImageNameParts own = SplitImageName(own_file);
+  own.folder.clear();
+  ChainLink self(JoinImageName(own));
   const std::string file = BaseFileName(stored);
   if (!DataFileExists(file)) {
     ShowFatalError(Jp("差分元画像[%s]が存在しません"), file.c_str());
     return;
   }
-  if (InChain(file) || g_chain.size() >= kMaxChainDepth) return;  // the key colour stays
-  TPage* base;
-  {
-    ChainLink link(file);
-    base = LoadImageShared(file);  // completes a base that is itself a difference image
-  }
+  if (InChain(file) || g_chain.size() > kMaxChainDepth) return;  // the key colour stays
+  TPage* base = LoadImageShared(file);  // completes a base that is itself a difference image
   if (!base) return;
   if (!base->is8) TakeBasePixels(page, base);
   FreePage(base, false);

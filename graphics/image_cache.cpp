@@ -50,7 +50,7 @@ TPage* DecodeByExtension(std::string_view file, std::string_view ext) {
   if (IsExt(ext, ".bmp")) return LoadBmp(file);
   if (IsImage24Bit(file)) {
     TPage* page = DecodeQvt(file);
-    if (page) MergeDifferenceImage(page);
+    if (page) MergeDifferenceImage(page, file);
     return page;
   }
   return DecodeQv8(file);

@@ -39,8 +39,9 @@ int IsImage24Bit(std::string_view file);
 TPage* LoadCachedPageForSize(std::string_view base);
 void CacheImageCopy(const TPage* page, std::string_view file);
 void AddImageCacheEntry(TImageCacheEntry entry);
-// Fills the key-coloured pixels of a page just decoded from a ".qvt" difference image.
-void MergeDifferenceImage(TPage* page);
+// Fills the key-coloured pixels of a page just decoded from the ".qvt" difference image
+// own_file, from its chain of bases (each file of the chain at most once).
+void MergeDifferenceImage(TPage* page, std::string_view own_file);
 
 int32_t GetImageCacheHitRate();
 int32_t CountImageCacheEntries();

@@ -58,8 +58,11 @@ std::string_view DataAt(std::string_view bytes, size_t offset) {
 
 TPage* DecodeInto(TPage* page, const TQvCodec& codec, std::string_view data) {
   const size_t row_bytes = static_cast<size_t>(page->width) * codec.unit;
-  DecodeQvLz(codec, Bytes(data), data.size(), page->bits, row_bytes * page->height, page->width);
-  SpreadPackedRows(page->bits, page->height, row_bytes, static_cast<size_t>(page->stride));
+  const size_t written = DecodeQvLz(codec, Bytes(data), data.size(), page->bits, row_bytes * page->height, page->width);
+  // The rows past the decoded bytes are zero where they already stand: a short file for a large
+  // picture moves only what it decoded.
+  const int64_t rows = static_cast<int64_t>((written + row_bytes - 1) / row_bytes);
+  SpreadPackedRows(page->bits, rows, row_bytes, static_cast<size_t>(page->stride));
   return page;
 }
 

@@ -47,8 +47,11 @@ inline bool HaveOperands(TVm& r, int32_t n) {
 // Reads a string operand (16-bit length, then the bytes) and steps past it; the text ends at its
 // first NUL. False when it runs past the code: reported, and the frame has returned.
 bool ReadCodeString(TVm& r, std::string_view& text);
-// from + offset when it lies inside the frame's code, else reported and none.
+// from + offset when it lies inside the frame's code, else reported and none. Counts the jump
+// while a jump allowance is set (SetJumpAllowanceForTesting).
 uint8_t* JumpTarget(TVm& r, const uint8_t* from, int32_t offset);
+extern int64_t g_jumps_left;
+inline bool JumpsCounted() { return g_jumps_left >= 0; }
 
 inline TValue* Slots(TVm& r) { return r.th->stack.slots; }
 inline int32_t& Top(TVm& r) { return r.f->top; }

@@ -11,7 +11,11 @@ namespace sorvin {
 
 int32_t g_vm_state_word = kVmRun;
 
+// Negative: no bound, as in every run of the engine itself.
+int64_t g_jumps_left = -1;
+
 int32_t GetVmState() { return g_vm_state_word; }
+void SetJumpAllowanceForTesting(int64_t jumps) { g_jumps_left = jumps; }
 void SetVmState(int32_t state) { g_vm_state_word = state; }
 
 void EnsureBounds(TCallFrame& f) {
@@ -61,6 +65,11 @@ bool ReadCodeString(TVm& r, std::string_view& text) {
 uint8_t* JumpTarget(TVm& r, const uint8_t* from, int32_t offset) {
   uintptr_t t = reinterpret_cast<uintptr_t>(from) + static_cast<uintptr_t>(static_cast<intptr_t>(offset));
   if (t >= reinterpret_cast<uintptr_t>(r.f->code_begin) && t < reinterpret_cast<uintptr_t>(r.f->code_end)) {
+    // Every loop of script code takes a jump, so counting them bounds a turn of any code.
+    if (g_jumps_left >= 0) {
+      if (g_jumps_left == 0 && g_vm_state_word == kVmRun) g_vm_state_word = kVmTurnOver;
+      if (g_jumps_left > 0) --g_jumps_left;
+    }
     return reinterpret_cast<uint8_t*>(t);
   }
   ReportScriptError(Jp("ジャンプ先[%+d]がコードの範囲外です。"), offset);

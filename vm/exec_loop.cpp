@@ -291,6 +291,11 @@ jmp: {
     SORVIN_SLOW(JumpTarget(r, ip + 4, Rd32(ip)); RunOffEnd(r));
     SORVIN_NEXT();
   }
+  if (JumpsCounted()) {  // untrusted code under test: the jump is counted, and may end the turn
+    SORVIN_SYNC();
+    r.ip = JumpTarget(r, ip + 4, Rd32(ip));
+    if (g_vm_state_word != kVmRun) return;
+  }
   ip = reinterpret_cast<uint8_t*>(t);
   SORVIN_NEXT();
 }

@@ -36,6 +36,11 @@ int32_t GetFrameCounter();
 // Start of every run; AGGSKIP is read again on the next due frame.
 void ResetTickState();
 
+// Runs of untrusted code under test (fuzzing) bound the jumps taken: once `jumps` are spent,
+// every further jump ends the thread's turn, so a loop cannot hold a tick for ever. Negative
+// (the default) is no bound.
+void SetJumpAllowanceForTesting(int64_t jumps);
+
 // The signed 16-bit operand at the current frame's code position, which moves past it; 0 when
 // it lies outside the code (text instructions).
 int32_t ReadOperand16();

@@ -93,7 +93,8 @@ constexpr bool ElemDefined(int oper, int type) {
   switch (oper) {
     case kAsgLet: case kAsgAdd: return type <= kTypeString;
     case kAsgMul: case kAsgDiv: case kAsgSub: return type <= kTypeFloat;
-    default: return type == kTypeInt;
+    // Opcodes past the last operator (or) decode to an operator number without one.
+    default: return oper <= kAsgOr && type == kTypeInt;
   }
 }
 

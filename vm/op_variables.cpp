@@ -107,7 +107,8 @@ constexpr bool AssignDefined(int oper, int type) {
     case kAsgLet: return type <= kTypeStringArray;
     case kAsgAdd: return type <= kTypeString;
     case kAsgMul: case kAsgDiv: case kAsgSub: return type <= kTypeFloat;
-    default: return type == kTypeInt;
+    // Opcodes past the last operator (or) decode to an operator number without one.
+    default: return oper <= kAsgOr && type == kTypeInt;
   }
 }
 
@@ -134,11 +135,15 @@ void Let(TVm& r, const TVarRef& v, int type) {
 }
 
 void StringAppend(TVm& r, const TVarRef& v, bool kept) {
+  // The operand leaves the stack before the lookup: a local slot that names the operand's own
+  // slot is then no variable, rather than one written above the top and lost with its string.
+  TValue addend = TopSlot(r);
+  --r.f->top;
   TValue* var = FindOrCreate(v, kTypeString);
   TValue made;
   made.type = kTypeString;
-  made.str = NewJoinedString(var ? StrOf(*var) : std::string_view(), StrOf(TopSlot(r)));
-  PopRelease(r);
+  made.str = NewJoinedString(var ? StrOf(*var) : std::string_view(), StrOf(addend));
+  ReleaseValue(addend);
   if (var) {
     TValue rec = made;
     rec.name = v.name;

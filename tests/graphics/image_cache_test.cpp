@@ -112,5 +112,24 @@ TEST_F(ImageCacheTest, DifferenceImagesTakeTheirBasePixels) {
   EXPECT_EQ(boxes_.TextsUtf8().back(), "差分元画像[gone.qvt]が存在しません");
 }
 
+// The image being completed belongs to its own chain: one that names itself (in any folder or
+// case) keeps its key colour without being read again.
+TEST_F(ImageCacheTest, ADifferenceImageNamingItselfIsReadOnce) {
+  for (const char* base : {"self", "SELF.QVT", "sub\\self.qvt"}) {
+    SCOPED_TRACE(base);
+    ImageFolder folder;  // a fresh data set, cache and counters for each spelling
+    folder.Put("self.qvt", EncodeQvt(2, 1, {0, 0, 255, 4, 5, 6}, {.base_name = base}));
+    folder.Mount();
+    SetImageCacheSize(1 << 20);
+    TPage* page = LoadImageCopy("self.qvt");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Get24(page, 0, 0), (Px{0, 0, 255}));
+    EXPECT_EQ(Get24(page, 1, 0), (Px{4, 5, 6}));
+    FreePage(page, true);
+    FreePage(LoadImageCopy("self.qvt"), true);  // the one decode is cached: a hit of two requests
+    EXPECT_EQ(GetImageCacheHitRate(), 50);
+  }
+}
+
 }  // namespace
 }  // namespace sorvin::test

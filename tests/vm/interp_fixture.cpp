@@ -1,6 +1,7 @@
 #include "tests/vm/interp_fixture.h"
 
 #include "platform/exit.h"
+#include "tests/support/vm_run_state.h"
 
 namespace sorvin::test {
 namespace {
@@ -64,29 +65,14 @@ void InterpFixture::SetUp() {
   previous_sink_ = SetScriptErrorSink([](const std::string& t) { errors().push_back(t); });
   previous_lookup_ = SetBuiltinLookup(Lookup);
   SetRunMode(0);
-  InitVarTable(EternalVariables());
-  InitVarTable(GlobalVariables());
-  ResetTickState();
-  ResetVmClock();
-  ClearSkipFlags();
-  SetAutoSkip(false);
-  ResetSkipDisable();
-  SetFastModeFlgAr(0);
-  SetAlwaysReadList("");
-  SetThreadIdCounterForTesting(0x10000);
+  StartVmRunState();
 }
 
 void InterpFixture::TearDown() {
-  FreeAllThreads();
-  FreeAllScriptObjects();
-  FreeAllReadMarks();
-  FreeVarTable(EternalVariables());
-  FreeVarTable(GlobalVariables());
-  ReleaseValue(*ScratchValue());
+  EndVmRunState();
   SetBuiltinLookup(previous_lookup_);
   SetScriptErrorSink(previous_sink_);
   SetRunMode(-2);
-  SetClockHold(false);
   EXPECT_EQ(LiveValueObjects(), live_at_start_) << "strings or arrays leaked";
 }
 

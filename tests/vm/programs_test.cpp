@@ -166,6 +166,9 @@ TEST_F(Programs, MalformedCodeIsReportedAndNeverCrashes) {
       {"type_mismatch_load", "push_int 3\nsetd.let.i @v\nload @v:str\nsetd.let.s @r"},
       {"elem_on_non_array", "push_int 3\nsetd.let.i @v\npush_int 0\nload_elem @v:int\nsetd.let.i @r"},
       {"unknown_builtin", "syscall 0x5EED 0\nsetd.let.i @r"},
+      // Past the last compound operator (or) the assignment families have no operator.
+      {"assign_past_last_operator", "push_int 1\n.u16 0x268\npop"},
+      {"element_assign_past_last_operator", "push_int 0\npush_int 1\n.u16 0x2C8\npop\npop"},
   };
   for (const Malformed& m : rows) {
     SCOPED_TRACE(m.name);
@@ -177,6 +180,32 @@ TEST_F(Programs, MalformedCodeIsReportedAndNeverCrashes) {
     FreeAllScriptObjects();
     ClearVarTable(GlobalVariables());
   }
+}
+
+// A local slot that names the appended operand's own slot is no variable once the operand is
+// taken: the joined text is the result, and no string is lost above the top.
+TEST_F(Programs, StringAppendOntoItsOwnOperandSlotKeepsEveryString) {
+  for (const char* form : {"set.add.s _x slot=0\nsetd.let.s @r", "setd.add.s _x slot=0\npush_str \"-\"\nsetd.let.s @r"}) {
+    SCOPED_TRACE(form);
+    RunMain(std::string(".func $main@T main\nmain:\npush_str \"ab\"\n") + form + "\nreturn\n");
+    TValue* r = Global("@r");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->str ? std::string(r->str->view()) : "", form[3] == '.' ? "ab" : "-");
+    FreeAllThreads();
+    FreeAllScriptObjects();
+    ClearVarTable(GlobalVariables());
+  }
+}
+
+// Runs of untrusted code under test: a spent allowance ends every turn at its next jump, on
+// the inline jump and on the conditional one alike, so an endless loop still returns a tick.
+TEST_F(Programs, AJumpAllowanceEndsTheTurnsOfAnEndlessLoop) {
+  Load(".func $main@T main\nmain:\nL:\npush_int 1\njmp_true M\nM:\njmp L\n");
+  StartThread("$main@T", 0);
+  SetJumpAllowanceForTesting(100);
+  for (int tick = 0; tick < 3; ++tick) EXPECT_EQ(RunTick(), 0);
+  SetJumpAllowanceForTesting(-1);
+  EXPECT_EQ(GetThreadCount(), 1);
 }
 
 TEST_F(Programs, UnknownOpcodeGoesOnWithTheNextInstruction) {

@@ -1,0 +1,66 @@
+#include "tests/support/vm_run_state.h"
+
+#include "platform/exit.h"
+#include "vm/interpreter.h"
+#include "vm/read_marks.h"
+#include "vm/script_thread.h"
+#include "vm/skip_modes.h"
+#include "vm/value_stack.h"
+#include "vm/var_table.h"
+#include "vm/vm_clock.h"
+
+namespace sorvin::test {
+namespace {
+// Far more than any instruction reports: only a report that repeats for ever gets here.
+constexpr int kEndlessReports = 1000;
+int g_retries = 0;
+int g_errors = 0;
+}  // namespace
+
+void StartVmRunState() {
+  InitVarTable(EternalVariables());
+  InitVarTable(GlobalVariables());
+  ResetTickState();
+  ResetVmClock();
+  ClearSkipFlags();
+  SetAutoSkip(false);
+  ResetSkipDisable();
+  SetFastModeFlgAr(0);
+  SetAlwaysReadList("");
+  SetThreadIdCounterForTesting(0x10000);
+}
+
+void EndVmRunState() {
+  FreeAllThreads();
+  FreeAllScriptObjects();
+  FreeAllReadMarks();
+  FreeVarTable(EternalVariables());
+  FreeVarTable(GlobalVariables());
+  ReleaseValue(*ScratchValue());
+  SetClockHold(false);
+}
+
+void ResetErrorRetries(int retries) {
+  g_retries = retries;
+  g_errors = 0;
+}
+
+void RetryThenCancel(const std::string&) {
+  if (++g_errors <= g_retries) return;
+  if (g_errors > g_retries + kEndlessReports) throw QuitCalled(-1);
+  if (GetVmState() == kVmRun) SetVmState(kVmTurnOver);
+}
+
+void RunEntryBounded(const TScriptObject& object, int ticks, int64_t jumps) {
+  TScriptThread* main = CreateScriptThread(0);
+  main->frames[0].code = object.entry >= 0 ? object.code + object.entry : nullptr;
+  SetJumpAllowanceForTesting(jumps);
+  try {
+    for (int tick = 0; tick < ticks && g_errors <= g_retries && RunTick() == 0; ++tick) {
+    }
+  } catch (const QuitCalled&) {
+  }
+  SetJumpAllowanceForTesting(-1);
+}
+
+}  // namespace sorvin::test
