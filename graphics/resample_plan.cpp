@@ -63,29 +63,27 @@ TResamplePlan::TResamplePlan(int bpp, int count, int32_t start, int32_t step)
   // The samples never pass the last one's right neighbour; no read may either.
   const int64_t limit = bpp * (((start + int64_t{count - 1} * step) >> 14) + 2);
   const int64_t full = bytes / 8;
-  offsets_.reserve(full), lanes_.reserve(16 * full), fracs_.reserve(8 * full);
+  offsets_.resize(full), lanes_.resize(16 * full), fracs_.resize(8 * full);
   int64_t x = start;  // the sample of the current byte, whose channel is c
-  int c = 0;
-  for (int64_t g = 0; g < full; ++g) {
+  int c = 0, g = 0;
+  for (; g < full; ++g) {
     int64_t left[8], lo = INT64_MAX, hi = 0;
+    int16_t* fracs = &fracs_[8 * g];
     for (int i = 0; i < 8; ++i) {
       left[i] = bpp * (x >> 14) + c;
-      fracs_.push_back(static_cast<int16_t>((x & 16383) << 1));
+      fracs[i] = static_cast<int16_t>((x & 16383) << 1);
       lo = std::min(lo, left[i]);
       hi = std::max(hi, left[i] + bpp + 1);
       if (++c == bpp) c = 0, x += step;
     }
     const int64_t offset = std::min(lo, limit - 16);
-    if (hi - lo > 16 || offset < 0) {
-      fracs_.resize(8 * g);
-      break;
-    }
-    offsets_.push_back(static_cast<int32_t>(offset));
-    for (int i = 0; i < 8; ++i) {
-      lanes_.push_back(static_cast<uint8_t>(left[i] - offset));
-      lanes_.push_back(0x80);
-    }
+    if (hi - lo > 16 || offset < 0) break;
+    offsets_[g] = static_cast<int32_t>(offset);
+    uint8_t* lanes = &lanes_[16 * g];
+    for (int i = 0; i < 8; ++i)
+      lanes[2 * i] = static_cast<uint8_t>(left[i] - offset), lanes[2 * i + 1] = 0x80;
   }
+  offsets_.resize(g), lanes_.resize(16 * g), fracs_.resize(8 * g);
 }
 
 void TResamplePlan::Run(uint8_t* out, const uint8_t* row) const {

@@ -25,7 +25,8 @@ SORVIN_SSSE3 inline __m128i Group16(const uint8_t* row, const TResampleGroups& g
 }
 
 // Groups from `g` on, two a step and a last one alone.
-SORVIN_SSSE3 inline void GroupsFrom(uint8_t* out, const uint8_t* row, const TResampleGroups& gs, int g, int bpp) {
+SORVIN_SSSE3 inline void GroupsFrom(uint8_t* out, const uint8_t* row, const TResampleGroups& gs, int g,
+                                    int bpp) {
   const __m128i b = _mm_set1_epi8(static_cast<char>(bpp));
   for (; g + 2 <= gs.count; g += 2) {
     const __m128i bytes = _mm_packus_epi16(Group16(row, gs, g, b), Group16(row, gs, g + 1, b));
@@ -56,7 +57,8 @@ void ResampleGroupsSsse3(uint8_t* out, const uint8_t* row, const TResampleGroups
   GroupsFrom(out, row, groups, 0, bpp);
 }
 
-SORVIN_AVX2 void ResampleGroupsAvx2(uint8_t* out, const uint8_t* row, const TResampleGroups& groups, int bpp) {
+SORVIN_AVX2 void ResampleGroupsAvx2(uint8_t* out, const uint8_t* row, const TResampleGroups& groups,
+                                    int bpp) {
   const __m256i b = _mm256_set1_epi8(static_cast<char>(bpp));
   int g = 0;
   for (; g + 4 <= groups.count; g += 4) {

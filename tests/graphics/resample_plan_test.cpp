@@ -28,8 +28,8 @@ class ResamplePlanTest : public PageTest {
 };
 
 TEST_F(ResamplePlanTest, EveryPathEqualsTheRuleAtEveryLengthStepAndOffset) {
-  const int steps[] = {1, 5000, 8192, 10923, 13107, 16383, 16384, 16385, 20480, 24576, 24577, 30000, 40000,
-                       3 * 16384 + 7};
+  const int steps[] = {1,     5000,  8192,  10923, 13107, 16383, 16384,
+                       16385, 20480, 24576, 24577, 30000, 40000, 3 * 16384 + 7};
   std::vector<int> lengths;
   for (int n = 1; n <= 70; ++n) lengths.push_back(n);
   for (int n : {127, 128, 129, 400, 1201}) lengths.push_back(n);
@@ -74,11 +74,13 @@ TEST_F(ResamplePlanTest, LerpOnEveryPathEqualsTheRule) {
     ASSERT_TRUE(ForceResamplePath(path));
     for (int n = 1; n <= 140; ++n) {
       for (int off : {0, 1, 3, 7}) {
-        const std::vector<uint8_t> a = RandomBytes(rng, off + size_t(n)), b = RandomBytes(rng, off + size_t(n));
+        const std::vector<uint8_t> a = RandomBytes(rng, off + size_t(n)),
+                                   b = RandomBytes(rng, off + size_t(n));
         std::vector<uint8_t> out = RandomBytes(rng, off + size_t(n)), ref = out;
         const int w = int(rng() % 256);
         LerpScaledRows(out.data() + off, a.data() + off, b.data() + off, n, w);
-        for (int i = 0; i < n; ++i) ref[off + i] = uint8_t((a[off + i] * (w + 1) + b[off + i] * (256 - w)) >> 8);
+        for (int i = 0; i < n; ++i)
+          ref[off + i] = uint8_t((a[off + i] * (w + 1) + b[off + i] * (256 - w)) >> 8);
         ASSERT_EQ(out, ref) << ResamplePathName(path) << " n=" << n << " w=" << w;
       }
     }
@@ -88,7 +90,8 @@ TEST_F(ResamplePlanTest, LerpOnEveryPathEqualsTheRule) {
 // Whole copies at scales up and down give the plain path's pixels on every path.
 TEST_F(ResamplePlanTest, ScaledCopiesMatchThePlainPath) {
   std::mt19937 rng(12);
-  const double scales[][2] = {{1.5, 1.5}, {1.25, 1.25}, {1.73, 0.9}, {0.8, 1.2}, {0.5, 0.5}, {0.3, 2.7}, {3.1, 1}};
+  const double scales[][2] = {{1.5, 1.5}, {1.25, 1.25}, {1.73, 0.9}, {0.8, 1.2},
+                              {0.5, 0.5}, {0.3, 2.7},   {3.1, 1}};
   for (bool eight : {false, true}) {
     TPage* s = eight ? CreatePage8(97, 61, false) : CreatePage24(97, 61, false);
     for (int y = 0; y < s->height; ++y)
@@ -100,8 +103,8 @@ TEST_F(ResamplePlanTest, ScaledCopiesMatchThePlainPath) {
         TPage* d = eight ? CreatePage8(173, 131, false) : CreatePage24(173, 131, false);
         HQGrpModifyCopy(s, {3, 2, 90, 57}, d, {-5, 4, 181, 120}, sc[0], sc[1]);
         if (path == TResamplePath::kPlain) plain = Pixels(d);
-        EXPECT_EQ(Pixels(d), plain) << ResamplePathName(path) << " scale " << sc[0] << "x" << sc[1] << " 8-bit "
-                                    << eight;
+        EXPECT_EQ(Pixels(d), plain) << ResamplePathName(path) << " scale " << sc[0] << "x" << sc[1]
+                                    << " 8-bit " << eight;
       }
     }
   }
