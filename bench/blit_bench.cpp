@@ -12,6 +12,7 @@
 
 #include "graphics/blend_rows.h"
 #include "graphics/blitters.h"
+#include "graphics/copy_workers.h"
 #include "graphics/masked_blend_paths.h"
 #include "graphics/page_store.h"
 #include "graphics/scaled_copy.h"
@@ -126,10 +127,27 @@ void RunOnPath(benchmark::State& state, const TOpCase* c, TMaskedPath path) {
   ForceMaskedPath(AvailableMaskedPaths().back());
 }
 
+// The bilinear copy of the 800x600 page with its rows split over 1, 2 or 4 workers; s_per_px
+// is wall time per destination pixel. One worker is the single-core figure.
+void RunBilinearOnWorkers(benchmark::State& state) {
+  const Size s = kSizes[1];
+  Pages p = MakePages(s);
+  SetCopyProcessorCountForTesting(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    HQGrpModifyCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 1.25, 1.25);
+    benchmark::ClobberMemory();
+  }
+  SetCopyProcessorCountForTesting(0);
+  state.counters["s_per_px"] = benchmark::Counter(double(s.w) * s.h * state.iterations(),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void RegisterOps() {
   for (const TOpCase& c : kOps) {
     benchmark::RegisterBenchmark(c.name, RunOp, &c)->DenseRange(0, 2)->ArgName("size")->UseRealTime();
   }
+  benchmark::RegisterBenchmark("BilinearScale/size:1", RunBilinearOnWorkers)
+      ->Arg(1)->Arg(2)->Arg(4)->ArgName("workers")->UseRealTime();
   for (const TOpCase& c : kOps) {
     if (std::strncmp(c.name, "MaskedBlend", 11) != 0) continue;
     for (TMaskedPath path : AvailableMaskedPaths()) {

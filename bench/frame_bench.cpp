@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graphics/compositor.h"
+#include "graphics/copy_workers.h"
 #include "graphics/page_store.h"
 #include "graphics/screen_surface.h"
 #include "graphics/screen_view.h"
@@ -110,17 +111,23 @@ void BM_RotatingScalingSprite(benchmark::State& state) {
   scene.Run(state);
 }
 
+// The whole view scaled to 1200x900; the argument is the workers' processor count (0: the
+// machine's, 1: one core). s_per_px is wall time per scaled pixel.
 void BM_ScaledPresent(benchmark::State& state) {
   Scene scene;
+  SetCopyProcessorCountForTesting(static_cast<int>(state.range(0)));
   SetScreenScale(800, 600, 1500, 1500);
   for (auto _ : state) InvalidateScreenRect(nullptr);
+  SetCopyProcessorCountForTesting(0);
+  state.counters["s_per_px"] = benchmark::Counter(1200.0 * 900 * state.iterations(),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrossFade)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_200MovingSprites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RotatingScalingSprite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScaledPresent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaledPresent)->Arg(0)->Arg(1)->ArgName("processors")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace sorvin

@@ -6,16 +6,19 @@ namespace {
 // Shared by BlendRow24 and LerpRows: the weights sum to 257, so the sum fits in 16 bits. The
 // in-place and separate forms are split so that the compiler vectorises both without an
 // aliasing fallback; callers never pass partly overlapping rows.
-void LerpBytesSeparate(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b,
-                       size_t n, uint16_t wa, uint16_t wb) {
+inline __attribute__((always_inline)) void LerpBytesSeparate(uint8_t* __restrict out, const uint8_t* __restrict a,
+                                                              const uint8_t* __restrict b, size_t n, uint16_t wa,
+                                                              uint16_t wb) {
   for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * wa + b[i] * wb) >> 8);
 }
 
-void LerpBytesInPlace(uint8_t* __restrict out, const uint8_t* __restrict b, size_t n, uint16_t wa, uint16_t wb) {
+inline __attribute__((always_inline)) void LerpBytesInPlace(uint8_t* __restrict out, const uint8_t* __restrict b,
+                                                             size_t n, uint16_t wa, uint16_t wb) {
   for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(static_cast<uint16_t>(out[i] * wa + b[i] * wb) >> 8);
 }
 
-inline void LerpBytes(uint8_t* out, const uint8_t* a, const uint8_t* b, size_t n, uint16_t wa, uint16_t wb) {
+inline __attribute__((always_inline)) void LerpBytes(uint8_t* out, const uint8_t* a, const uint8_t* b, size_t n,
+                                                      uint16_t wa, uint16_t wb) {
   if (out == a) {
     LerpBytesInPlace(out, b, n, wa, wb);
   } else {
@@ -36,6 +39,15 @@ void LerpRows(uint8_t* out, const uint8_t* a, const uint8_t* b, int count, int w
   int w = weight & 255;
   LerpBytes(out, a, b, static_cast<size_t>(count), static_cast<uint16_t>(w + 1), static_cast<uint16_t>(256 - w));
 }
+
+#if defined(__SSE2__)
+__attribute__((target("avx2"))) void LerpRowsAvx2(uint8_t* out, const uint8_t* a, const uint8_t* b, int count,
+                                                   int weight) {
+  if (count <= 0) return;
+  int w = weight & 255;
+  LerpBytes(out, a, b, static_cast<size_t>(count), static_cast<uint16_t>(w + 1), static_cast<uint16_t>(256 - w));
+}
+#endif
 
 void BlendRowPaletted(uint8_t* out, const uint8_t* a, const uint8_t* b, const TRgbQuad* palette, int count,
                       int level) {

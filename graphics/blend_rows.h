@@ -24,6 +24,8 @@ void BlendRowMaskedPaletted(uint8_t* dst, const uint8_t* src, const TRgbQuad* pa
 void FillRowThroughMask(uint8_t* dst, const uint8_t* coverage, int count, uint32_t colour);
 // out = (a * (w + 1) + b * (256 - w)) >> 8 over count bytes; out may be a. w in 0..255.
 void LerpRows(uint8_t* out, const uint8_t* a, const uint8_t* b, int count, int weight);
+// The same loop built for AVX2; only for processors that have it.
+void LerpRowsAvx2(uint8_t* out, const uint8_t* a, const uint8_t* b, int count, int weight);
 // dst = min(255, dst + ((src * k) >> 8)) over `bytes` bytes; k is clamped to 0..255.
 void AddRow(uint8_t* dst, const uint8_t* src, size_t bytes, int k);
 // dm = (dm * (m + 1)) >> 8 over count bytes: a destination mask seen through a source mask.

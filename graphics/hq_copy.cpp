@@ -7,6 +7,7 @@
 #include "graphics/copy_workers.h"
 #include "graphics/debug_output.h"
 #include "graphics/page_clip.h"
+#include "graphics/resample_plan.h"
 #include "graphics/scaled_copy.h"
 #include "host/message_box.h"
 
@@ -46,18 +47,11 @@ bool SetUpAxis(double scale, int64_t src_centre, int64_t dst_centre, int s0, int
   return dlen > 0;
 }
 
-void ResampleSourceRow(const THQCopyJob& job, int y, uint8_t* out) {
-  const uint8_t* row = job.src->Row(y);
-  const int32_t start = static_cast<int32_t>(job.startX), step = static_cast<int32_t>(job.stepX);
-  if (job.src->is8) {
-    ResampleRow8(out, row, job.dw, start, step);
-  } else {
-    ResampleRow24(out, row, job.dw, start, step);
-  }
-}
-
-// Destination rows [first, end) counted from dy, with two row buffers of this worker.
-void HQGrpModifyCopyRows(const THQCopyJob& job, TRowRange range, uint8_t* upper, uint8_t* lower) {
+// Destination rows [first, end) counted from dy, with two row buffers of this worker. Every row
+// samples the same columns, so the plan made once for the copy resamples each of them.
+void HQGrpModifyCopyRows(const THQCopyJob& job, const TResamplePlan& plan, TRowRange range, uint8_t* upper,
+                         uint8_t* lower) {
+  const auto resample = [&](int y, uint8_t* out) { plan.Run(out, job.src->Row(y)); };
   const int bytes = job.dw * job.dst->BytesPerPixel();
   int64_t prev_y0 = -2;
   for (int r = range.first; r < range.end; ++r) {
@@ -65,14 +59,14 @@ void HQGrpModifyCopyRows(const THQCopyJob& job, TRowRange range, uint8_t* upper,
     const int64_t y0 = y >> 14;
     if (y0 == prev_y0 + 1) {
       std::swap(upper, lower);  // the previous lower row is this upper row
-      ResampleSourceRow(job, static_cast<int>(y0 + 1), lower);
+      resample(static_cast<int>(y0 + 1), lower);
     } else if (y0 != prev_y0) {
-      ResampleSourceRow(job, static_cast<int>(y0), upper);
-      ResampleSourceRow(job, static_cast<int>(y0 + 1), lower);
+      resample(static_cast<int>(y0), upper);
+      resample(static_cast<int>(y0 + 1), lower);
     }
     prev_y0 = y0;
     uint8_t* out = job.dst->Row(job.dy + r) + static_cast<size_t>(job.dx) * job.dst->BytesPerPixel();
-    LerpRows(out, lower, upper, bytes, static_cast<int>((y >> 6) & 255));
+    LerpScaledRows(out, lower, upper, bytes, static_cast<int>((y >> 6) & 255));
   }
 }
 
@@ -106,8 +100,10 @@ int HQGrpModifyCopy(const TPage* src, const TPageRect& srect, TPage* dst, const 
   const size_t buffer_bytes = 3 * static_cast<size_t>(job.dw) + 256;
   std::vector<uint8_t*> buffers;
   for (int i = 0; i < 2 * parts; ++i) buffers.push_back(static_cast<uint8_t*>(CheckedMalloc(buffer_bytes)));
+  const TResamplePlan plan(dst->BytesPerPixel(), job.dw, static_cast<int32_t>(job.startX),
+                           static_cast<int32_t>(job.stepX));
   RunRowRanges(ranges, [&](size_t i, TRowRange range) {
-    HQGrpModifyCopyRows(job, range, buffers[2 * i], buffers[2 * i + 1]);
+    HQGrpModifyCopyRows(job, plan, range, buffers[2 * i], buffers[2 * i + 1]);
   });
   for (uint8_t* b : buffers) std::free(b);
   return parts;
