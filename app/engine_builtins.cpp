@@ -6,8 +6,6 @@
 #include "graphics/builtins/sprite_builtins.h"
 #include "graphics/image_cache.h"
 #include "graphics/image_names.h"
-#include "graphics/page_store.h"
-#include "graphics/sprite.h"
 #include "vm/builtin_registry.h"
 #include "vm/vm_services.h"
 
@@ -21,16 +19,6 @@ TPage* LoadSpritePicture(std::string_view name) {
 
 bool IsSpriteMaskName(std::string_view name) { return IsMaskName(SplitImageName(name).base) != 0; }
 
-bool PageShownBySprite(THandle handle) {
-  TPage* page = FindPage(handle);
-  return page && IsPageShownBySprite(page);
-}
-
-THandle SourcePageOfSprite(THandle handle) {
-  TSprite* s = FindSprite(handle);
-  return s ? s->source : 0;
-}
-
 constexpr std::array<const TBuiltinFamily*, 4> kGraphicsFamilies{&kPageBuiltins, &kSpriteBuiltins,
                                                                  &kSpriteTrackBuiltins, &kViewBuiltins};
 
@@ -39,7 +27,6 @@ constexpr std::array<const TBuiltinFamily*, 4> kGraphicsFamilies{&kPageBuiltins,
 bool RegisterEngineBuiltins() {
   bool ok = InstallVmServices();
   ok = RegisterBuiltinFamilies(kGraphicsFamilies) && ok;
-  SetSpritePageQueries(PageShownBySprite, SourcePageOfSprite);
   SetSpriteImageSource({LoadSpritePicture, IsSpriteMaskName});
   InstallSpriteVmClock();
   return ok;

@@ -9,6 +9,7 @@
 #include "graphics/image_limits.h"
 #include "graphics/page_clip.h"
 #include "graphics/page_store.h"
+#include "graphics/sprite.h"
 #include "platform/text_encoding.h"
 #include "vm/script_error.h"
 
@@ -33,9 +34,6 @@ int pic_unpack(TBuiltinCall& c);
 int pic_exists(TBuiltinCall& c);
 
 namespace {
-
-PageShownBySpriteFn g_shown = nullptr;
-SpriteSourcePageFn g_source = nullptr;
 
 void MarkAll(TPage* p) { MarkDirtyRect(p, TPageRect{0, 0, p->width, p->height}); }
 
@@ -68,7 +66,7 @@ int page_create_withalfa(TBuiltinCall& c) {
 int page_release(TBuiltinCall& c) {
   TPage* p = ArgPage(c, 0);
   if (!p) return PageError("page_release : ページが存在しません"), ReturnInt(c, 0);
-  if (IsPageShownBySprite(p->handle)) {
+  if (IsPageShownBySprite(p)) {
     PageError("page_release : 指定されたページはスプライトに参照されています\n先にスプライトを解放してください");
     return ReturnInt(c, 0);
   }
@@ -123,7 +121,7 @@ int page_set_antidata(TBuiltinCall& c) {
 
 int get_alfapage(TBuiltinCall& c) {
   THandle h = static_cast<THandle>(ArgInt(c, 0));
-  if (THandle src = SpriteSourcePage(h)) h = src;
+  if (const TSprite* s = FindSprite(h)) h = s->source;
   TPage* p = FindPage(h);
   if (!p) return PageError("get_alfapage : 指定ページが存在しません"), ReturnInt(c, 0);
   TPage* m = GetMaskPage(p);
@@ -282,12 +280,6 @@ constexpr TBuiltinRow kRows[] = {
 
 const TBuiltinFamily kPageBuiltins{"page", kRows};
 
-void SetSpritePageQueries(PageShownBySpriteFn shown, SpriteSourcePageFn source) {
-  g_shown = shown;
-  g_source = source;
-}
-bool IsPageShownBySprite(THandle page) { return g_shown && g_shown(page); }
-THandle SpriteSourcePage(THandle sprite) { return g_source ? g_source(sprite) : 0; }
 TPage* ArgPage(const TBuiltinCall& c, int k) { return FindPage(static_cast<THandle>(ArgInt(c, k))); }
 bool PageError(const char* utf8_text) {
   ReportScriptError("%s", Jp(utf8_text));

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "graphics/builtins/page_builtins.h"
+#include "graphics/dirty_grid.h"
 #include "graphics/dirty_sink.h"
 #include "graphics/page_store.h"
+#include "graphics/sprite.h"
 #include "platform/text_encoding.h"
 #include "tests/vm/vm_fixture.h"
 #include "vm/builtin_dispatch.h"
@@ -36,7 +38,8 @@ class BuiltinTest : public VmFixture {
   }
   void TearDown() override {
     ClearBuiltinRegistry();
-    SetSpritePageQueries(nullptr, nullptr);
+    ReleaseSpriteAll();
+    FreeAllDirtyGrids();
     SetDirtyRectSink(nullptr);
     FreeAllPages();
     VmFixture::TearDown();

@@ -57,11 +57,11 @@ TEST_F(PageBuiltinsTest, MissingPagesAndReleaseRules) {
   EXPECT_EQ(LastError(), "grp_copy : 転送先ページが存在しません");
   Call(kCopy, {static_cast<int32_t>(a->handle), 0, 0, 2, 2, static_cast<int32_t>(b->handle), 0, 0});
   EXPECT_EQ(LastError(), "grp_copy : 24Bit->8Bitのコピーです");
-  SetSpritePageQueries([](THandle) { return true; }, nullptr);
+  TSprite* shows_a = CreateSprite(a, 0, 0, 2, 2, a);
   Call(kRelease, {static_cast<int32_t>(a->handle)});
   EXPECT_EQ(LastError(), "page_release : 指定されたページはスプライトに参照されています\n先にスプライトを解放してください");
   EXPECT_NE(FindPage(a->handle), nullptr);
-  SetSpritePageQueries(nullptr, nullptr);
+  DestroySprite(shows_a);
   TPage* kept = CreatePage24(1, 1, true);
   Call(kRelease, {static_cast<int32_t>(kept->handle)});
   EXPECT_NE(FindPage(kept->handle), nullptr);
