@@ -60,8 +60,6 @@ TDirtyGrid* CreateFrontDirtyGrid(int32_t uses) {
   return &DirtyGrids().back();
 }
 
-int CountDirtyGrids() { return static_cast<int>(DirtyGrids().size()); }
-
 void FreeUnusedDirtyGrids() {
   DirtyGrids().remove_if([](const TDirtyGrid& g) { return g.uses <= 0 && !g.keep; });
 }

@@ -34,7 +34,6 @@ TDirtyGrid* AddDirtyGridUse(const TPage* page);
 void DropDirtyGridUse(THandle page);
 // A new grid for the current front buffer, at the back; null without a front buffer.
 TDirtyGrid* CreateFrontDirtyGrid(int32_t uses);
-int CountDirtyGrids();
 
 // Frees grids with no use and no keep flag (and grids whose page is gone and no use is left).
 void FreeUnusedDirtyGrids();

@@ -83,20 +83,11 @@ TSprite* CreateSprite(TPage* source, int32_t sx, int32_t sy, int32_t w, int32_t 
 }
 
 TSprite* FindSprite(THandle handle) { return Sprites().Find(handle); }
-int SpriteNotFound(THandle handle) { return FindSprite(handle) ? 0 : 1; }
-int CountSprites() { return static_cast<int>(Sprites().Size()); }
 
 int IsPageShownBySprite(const TPage* page) {
   if (!page) return 0;
   for (TSprite* s = g_head; s; s = s->next)
     if (SpriteShowsPage(s, page->handle)) return 1;
-  return 0;
-}
-
-int IsPageUsedBySprite(const TPage* page) {
-  if (!page) return 0;
-  for (TSprite* s = g_head; s; s = s->next)
-    if (SpriteShowsPage(s, page->handle) || s->destination == page->handle || s->buffer == page->handle) return 1;
   return 0;
 }
 

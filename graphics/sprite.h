@@ -77,15 +77,11 @@ TSprite* SpriteListTail();
 // A new sprite at the top; its destination's grid gains a use. Null pages give null.
 TSprite* CreateSprite(TPage* source, int32_t sx, int32_t sy, int32_t w, int32_t h, TPage* destination);
 TSprite* FindSprite(THandle handle);
-int SpriteNotFound(THandle handle);
-int CountSprites();
 
 // True when the sprite's source page, or that page's live mask page, is the page.
 bool SpriteShowsPage(const TSprite* s, THandle page);
 // 1 when a live sprite's source page (or that page's mask) is the page.
 int IsPageShownBySprite(const TPage* page);
-// Also counts pages that a sprite draws onto or is buffered in: a page the compositor writes.
-int IsPageUsedBySprite(const TPage* page);
 
 // Unlinks the sprite, drops its grid use and frees it with its transform buffer. The owned
 // source page is freed unless another sprite still shows it.
