@@ -151,7 +151,7 @@ void RegisterOps() {
   for (const TOpCase& c : kOps) {
     if (std::strncmp(c.name, "MaskedBlend", 11) != 0) continue;
     for (TMaskedPath path : AvailableMaskedPaths()) {
-      const std::string name = std::string(c.name) + "/" + MaskedPathName(path);
+      const std::string name = std::string(c.name) + "/" + SimdPathName(path);
       benchmark::RegisterBenchmark(name.c_str(), RunOnPath, &c, path)->Arg(1)->ArgName("size")->UseRealTime();
     }
   }

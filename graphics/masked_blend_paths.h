@@ -1,15 +1,15 @@
-// The instruction-set paths of the masked blend rows. The best path the processor runs is
-// chosen at the first row; tests and benchmarks may force another to compare them.
+// The instruction-set paths of the masked blend rows: all four are built.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "graphics/simd_paths.h"
+
 namespace sorvin {
 
-enum class TMaskedPath { kPlain, kSse2, kSsse3, kAvx2 };
+using TMaskedPath = TSimdPath;
 
-const char* MaskedPathName(TMaskedPath path);
 // The paths this processor runs, plain first and the one chosen by default last.
 std::vector<TMaskedPath> AvailableMaskedPaths();
 // Rows take `path` from now on; false (and no change) when the processor lacks it.

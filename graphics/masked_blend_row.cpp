@@ -30,23 +30,6 @@ using TSteps = int (*)(uint8_t*, const uint8_t*, int, const uint8_t*, unsigned);
 
 int NoSteps(uint8_t*, const uint8_t*, int, const uint8_t*, unsigned) { return 0; }
 
-bool Runs(TMaskedPath path) {
-  switch (path) {
-    case TMaskedPath::kPlain:
-      return true;
-#if defined(__SSE2__)
-    case TMaskedPath::kSse2:
-      return true;
-    case TMaskedPath::kSsse3:
-      return __builtin_cpu_supports("ssse3");
-    case TMaskedPath::kAvx2:
-      return __builtin_cpu_supports("avx2");
-#endif
-    default:
-      return false;
-  }
-}
-
 TSteps StepsOf(TMaskedPath path) {
   switch (path) {
 #if defined(__SSE2__)
@@ -87,21 +70,16 @@ bool AllKept(const uint8_t* mask, int count, unsigned l) {
 
 }  // namespace
 
-const char* MaskedPathName(TMaskedPath path) {
-  static constexpr const char* kNames[] = {"plain", "SSE2", "SSSE3", "AVX2"};
-  return kNames[static_cast<int>(path)];
-}
-
 std::vector<TMaskedPath> AvailableMaskedPaths() {
   std::vector<TMaskedPath> paths;
   for (TMaskedPath p : {TMaskedPath::kPlain, TMaskedPath::kSse2, TMaskedPath::kSsse3, TMaskedPath::kAvx2}) {
-    if (Runs(p)) paths.push_back(p);
+    if (SimdPathRuns(p)) paths.push_back(p);
   }
   return paths;
 }
 
 bool ForceMaskedPath(TMaskedPath path) {
-  if (!Runs(path)) return false;
+  if (!SimdPathRuns(path)) return false;
   g_steps.store(StepsOf(path), std::memory_order_relaxed);
   return true;
 }

@@ -9,20 +9,7 @@
 namespace sorvin {
 namespace {
 
-bool Runs(TResamplePath path) {
-  switch (path) {
-    case TResamplePath::kPlain:
-      return true;
-#if defined(__SSE2__)
-    case TResamplePath::kSsse3:
-      return __builtin_cpu_supports("ssse3");
-    case TResamplePath::kAvx2:
-      return __builtin_cpu_supports("avx2");
-#endif
-    default:
-      return false;
-  }
-}
+bool Runs(TResamplePath path) { return path != TSimdPath::kSse2 && SimdPathRuns(path); }
 
 TResamplePath ChoosePath() {
   const std::vector<TResamplePath> paths = AvailableResamplePaths();
@@ -36,11 +23,6 @@ std::atomic<TResamplePath>& CurrentPath() {
 }
 
 }  // namespace
-
-const char* ResamplePathName(TResamplePath path) {
-  static constexpr const char* kNames[] = {"plain", "SSSE3", "AVX2"};
-  return kNames[static_cast<int>(path)];
-}
 
 std::vector<TResamplePath> AvailableResamplePaths() {
   std::vector<TResamplePath> paths;

@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/simd_paths.h"
+
 namespace sorvin {
 
-enum class TResamplePath { kPlain, kSsse3, kAvx2 };
+// Built for plain, SSSE3 and AVX2.
+using TResamplePath = TSimdPath;
 
-const char* ResamplePathName(TResamplePath path);
 // The paths this processor runs, plain first and the one chosen by default last.
 std::vector<TResamplePath> AvailableResamplePaths();
 // Rows take `path` from now on; false (and no change) when the processor lacks it.

@@ -120,7 +120,7 @@ std::vector<uint8_t> RandomMask(std::mt19937& rng, size_t n) {
 TEST(FastRowsTest, RowsEqualTheRuleAtEveryLengthAndOffset) {
   std::mt19937 rng(2024);
   for (TMaskedPath path : AvailableMaskedPaths()) {
-    ASSERT_TRUE(ForceMaskedPath(path)) << MaskedPathName(path);
+    ASSERT_TRUE(ForceMaskedPath(path)) << SimdPathName(path);
     for (const TRowCase& c : kRowCases) {
       for (int n = 1; n <= 67; ++n) {
         for (const auto& off : kOffsets) {
@@ -131,7 +131,7 @@ TEST(FastRowsTest, RowsEqualTheRuleAtEveryLengthAndOffset) {
           const int param = c.param_lo + int(rng() % unsigned(c.param_hi - c.param_lo + 1));
           c.fast({fast.data() + off[0], a.data() + off[1], b.data() + off[2], mask.data() + off[3], n, param});
           c.reference({ref.data() + off[0], a.data() + off[1], b.data() + off[2], mask.data() + off[3], n, param});
-          ASSERT_EQ(fast, ref) << c.name << " path=" << MaskedPathName(path) << " n=" << n << " offset=" << off[0]
+          ASSERT_EQ(fast, ref) << c.name << " path=" << SimdPathName(path) << " n=" << n << " offset=" << off[0]
                                << " param=" << param;
         }
       }

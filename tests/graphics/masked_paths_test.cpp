@@ -71,7 +71,7 @@ TEST(MaskedPathsTest, EveryPathEqualsTheRuleOnWholeSteps) {
         RefPixel(&ref24[3 * i], &src[3 * i], mask[i], c.level);
         RefPixel(&ref8[3 * i], &colours[3 * i], mask[i], c.level);
       }
-      const std::string where = std::string(MaskedPathName(path)) + " " + c.blocks + "+" + std::to_string(c.tail);
+      const std::string where = std::string(SimdPathName(path)) + " " + c.blocks + "+" + std::to_string(c.tail);
       ASSERT_EQ(fast24, ref24) << where << " level=" << c.level;
       ASSERT_EQ(fast8, ref8) << where << " level=" << c.level << " (paletted)";
     }
@@ -91,7 +91,7 @@ TEST(MaskedPathsTest, ListedPathsAreTheForcibleOnes) {
 #endif
   for (TMaskedPath p : {TMaskedPath::kPlain, TMaskedPath::kSse2, TMaskedPath::kSsse3, TMaskedPath::kAvx2}) {
     const bool is_listed = std::find(listed.begin(), listed.end(), p) != listed.end();
-    EXPECT_EQ(ForceMaskedPath(p), is_listed) << MaskedPathName(p);
+    EXPECT_EQ(ForceMaskedPath(p), is_listed) << SimdPathName(p);
   }
   ForceMaskedPath(listed.back());
 }

@@ -55,7 +55,7 @@ TEST_F(ResamplePlanTest, EveryPathEqualsTheRuleAtEveryLengthStepAndOffset) {
                 ref[off[0] + bpp * k + c] = uint8_t((left * (16384 - f) + right * f) >> 14);
               }
             }
-            ASSERT_EQ(fast, ref) << ResamplePathName(path) << " bpp=" << bpp << " step=" << step << " n=" << n
+            ASSERT_EQ(fast, ref) << SimdPathName(path) << " bpp=" << bpp << " step=" << step << " n=" << n
                                  << " start=" << start << " offset=" << off[0];
             // Up to scale 1 every whole group is planned once the row holds one 16-byte read.
             if (step <= 16384 && bpp * src_pixels >= 16) {
@@ -81,7 +81,7 @@ TEST_F(ResamplePlanTest, LerpOnEveryPathEqualsTheRule) {
         LerpScaledRows(out.data() + off, a.data() + off, b.data() + off, n, w);
         for (int i = 0; i < n; ++i)
           ref[off + i] = uint8_t((a[off + i] * (w + 1) + b[off + i] * (256 - w)) >> 8);
-        ASSERT_EQ(out, ref) << ResamplePathName(path) << " n=" << n << " w=" << w;
+        ASSERT_EQ(out, ref) << SimdPathName(path) << " n=" << n << " w=" << w;
       }
     }
   }
@@ -103,7 +103,7 @@ TEST_F(ResamplePlanTest, ScaledCopiesMatchThePlainPath) {
         TPage* d = eight ? CreatePage8(173, 131, false) : CreatePage24(173, 131, false);
         HQGrpModifyCopy(s, {3, 2, 90, 57}, d, {-5, 4, 181, 120}, sc[0], sc[1]);
         if (path == TResamplePath::kPlain) plain = Pixels(d);
-        EXPECT_EQ(Pixels(d), plain) << ResamplePathName(path) << " scale " << sc[0] << "x" << sc[1]
+        EXPECT_EQ(Pixels(d), plain) << SimdPathName(path) << " scale " << sc[0] << "x" << sc[1]
                                     << " 8-bit " << eight;
       }
     }
