@@ -33,6 +33,8 @@ int IsMaskName(std::string_view base) {
   return last != sjis::npos && last + 1 == base.size() ? 1 : 0;
 }
 
+std::string MaskImageName(std::string_view name) { return SplitImageName(name).base + "_"; }
+
 TImageRequest ParseImageRequest(std::string_view name) {
   TImageNameParts parts = SplitImageName(name);
   TImageRequest request;

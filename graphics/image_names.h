@@ -18,6 +18,8 @@ std::string JoinImageName(const TImageNameParts& parts);
 
 // 1 when the base name ends in a single-byte "_" (a request for the mask plane).
 int IsMaskName(std::string_view base);
+// The name that asks for an image's mask plane: its base name with "_" appended.
+std::string MaskImageName(std::string_view name);
 
 // For the BMP and PNG readers: the file a request reads, with a mask request's "_" removed.
 struct TImageRequest {

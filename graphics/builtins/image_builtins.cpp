@@ -34,10 +34,10 @@ TPage* CreateFromFile(const std::string& name, const char* missing, bool* loaded
 }
 
 int32_t ImageSize(const std::string& file, bool want_x) {
-  std::string base = SplitImageName(file).base, ext = SplitImageName(file).ext;
-  if (TPage* p = LoadCachedPageForSize(base)) return want_x ? p->width : p->height;
-  if (sjis::CompareIgnoreCase(ext, ".png") == 0) return want_x ? GetPngWidth(file) : GetPngHeight(file);
-  if (sjis::CompareIgnoreCase(ext, ".bmp") == 0) return want_x ? GetBmpWidth(file) : GetBmpHeight(file);
+  const TImageNameParts parts = SplitImageName(file);
+  if (TPage* p = LoadCachedPageForSize(parts.base)) return want_x ? p->width : p->height;
+  if (sjis::CompareIgnoreCase(parts.ext, ".png") == 0) return want_x ? GetPngWidth(file) : GetPngHeight(file);
+  if (sjis::CompareIgnoreCase(parts.ext, ".bmp") == 0) return want_x ? GetBmpWidth(file) : GetBmpHeight(file);
   return want_x ? GetImageHeaderWidth(file) : GetImageHeaderHeight(file);
 }
 
@@ -63,7 +63,7 @@ int page_create_file_withalfa(TBuiltinCall& c) {
   bool loaded;
   TPage* p = CreateFromFile(name, "page_create_file : ファイル[%s]が存在しません", &loaded);
   std::string mask_file;
-  if (p && loaded && ResolveImageName(SplitImageName(name).base + "_", mask_file) == 0) {
+  if (p && loaded && ResolveImageName(MaskImageName(name), mask_file) == 0) {
     TPage* m = LoadImageCopy(mask_file);
     if (!AttachMaskPage(p, m, true)) FreePage(m, true);  // only an 8-bit mask of the same size
   }
@@ -101,7 +101,7 @@ int pic_unpack(TBuiltinCall& c) {
   // shared picture while it is in use.
   std::string mask_file;
   TPage* mk = nullptr;
-  if (!page->is8 && ResolveImageName(SplitImageName(file).base + "_", mask_file) == 0) mk = LoadImageCopy(mask_file);
+  if (!page->is8 && ResolveImageName(MaskImageName(file), mask_file) == 0) mk = LoadImageCopy(mask_file);
   TPage* img = LoadImageShared(file);
   if (img && ClipCopyRects(img, &s, page, &d) == 0) {
     const THandle old_mask = img->mask;

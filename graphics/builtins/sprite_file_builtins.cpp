@@ -3,6 +3,7 @@
 #include <string>
 
 #include "graphics/builtins/sprite_builtins.h"
+#include "graphics/image_names.h"
 #include "graphics/page_store.h"
 #include "platform/sjis.h"
 #include "platform/text_encoding.h"
@@ -21,15 +22,6 @@ SpriteImageSource g_images;
 
 TPage* Load(std::string_view name) { return g_images.load ? g_images.load(name) : nullptr; }
 
-// The name without folders and extension, with "_" appended: the mask plane's picture.
-std::string MaskName(std::string_view name) {
-  size_t slash = std::max(sjis::FindLastChar(name, '\\') + 1, sjis::FindLastChar(name, '/') + 1);
-  std::string base(name.substr(slash));
-  size_t dot = sjis::FindLastChar(base, '.');
-  if (dot != std::string::npos) base.resize(dot);
-  return base + "_";
-}
-
 TPage* LoadOrStandIn(std::string_view name) {
   TPage* page = Load(name);
   if (GetRunMode() == kRunDevelopment) {
@@ -45,7 +37,7 @@ TPage* LoadOrStandIn(std::string_view name) {
 
 // False (reported) when a mask picture exists but does not fit the page.
 bool AttachMaskPicture(TPage* page, std::string_view name) {
-  std::string mask_name = MaskName(name);
+  std::string mask_name = MaskImageName(name);
   TPage* mask = Load(mask_name);
   if (!mask) return true;
   const char* problem = nullptr;
