@@ -1,7 +1,6 @@
 #include "graphics/compositor.h"
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 #include "graphics/blitters.h"
@@ -22,13 +21,8 @@ constexpr size_t kMaxMarkDepth = 16;
 int32_t g_fps_cap = 0;  // 0 until MAX_FPS was read
 uint32_t g_last_frame = 0;
 
-int32_t Saturate(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                 std::numeric_limits<int32_t>::max()));
-}
-
 TPageRect Moved(const TPageRect& r, int64_t dx, int64_t dy) {
-  return TPageRect{Saturate(r.x + dx), Saturate(r.y + dy), r.w, r.h};
+  return TPageRect{SaturateInt32(r.x + dx), SaturateInt32(r.y + dy), r.w, r.h};
 }
 
 void MarkThrough(TPage* page, const TPageRect& r, std::vector<THandle>& chain) {

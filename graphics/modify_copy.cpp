@@ -1,7 +1,6 @@
 // Turned and scaled copies about the rectangles' centres: dispatch, centred copy and the
 // rotated copy in 16.16 fixed point.
 #include <cmath>
-#include <limits>
 
 #include "graphics/blit_internal.h"
 #include "graphics/blitters.h"
@@ -12,15 +11,10 @@
 namespace sorvin {
 namespace {
 
-int32_t Saturate(int64_t v) {
-  constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(v < lo ? lo : v > hi ? hi : v);
-}
-
 void CentredCopy(const TPage* src, const TPageRect& srect, TPage* dst, const TPageRect& drect) {
   TPageRect s = srect;
-  TPageRect d{Saturate(int64_t{drect.x} + (int64_t{drect.w} - srect.w + 1) / 2),
-              Saturate(int64_t{drect.y} + (int64_t{drect.h} - srect.h + 1) / 2), srect.w, srect.h};
+  TPageRect d{SaturateInt32(int64_t{drect.x} + (int64_t{drect.w} - srect.w + 1) / 2),
+              SaturateInt32(int64_t{drect.y} + (int64_t{drect.h} - srect.h + 1) / 2), srect.w, srect.h};
   if (ClipCopyRects(src, &s, dst, &d)) return;
   CopyPageRect(src, s, dst, d);
   if (TPage* dm = GetMaskPage(dst)) {

@@ -1,7 +1,6 @@
 #include "graphics/screen_view.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "graphics/page_clip.h"
 #include "graphics/page_store.h"
@@ -13,13 +12,9 @@ namespace {
 
 TScreenView g_view;
 
-int32_t Sat(int64_t v) {
-  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                 std::numeric_limits<int32_t>::max()));
-}
 int64_t PerMille(int64_t v, int32_t scale) { return v * scale / 1000; }
-int32_t Mx() { return Sat(int64_t{g_view.margin_x} + g_view.screen_ox); }
-int32_t My() { return Sat(int64_t{g_view.margin_y} + g_view.screen_oy); }
+int32_t Mx() { return SaturateInt32(int64_t{g_view.margin_x} + g_view.screen_ox); }
+int32_t My() { return SaturateInt32(int64_t{g_view.margin_y} + g_view.screen_oy); }
 
 void UpdateDisplaced() { g_view.displaced = (Mx() != 0 || My() != 0) ? 1 : 0; }
 
@@ -81,10 +76,10 @@ void ShowFrontBuffer(TPage* page) {
 
 void SetScreenView(int32_t ox, int32_t oy, int32_t w, int32_t h, int32_t sx, int32_t sy) {
   if (!GetFrontBuffer()) return;
-  g_view.view_ox = Sat(-int64_t{ox});
-  g_view.view_oy = Sat(-int64_t{oy});
-  g_view.view_w = g_view.dib_w = Sat(int64_t{w} + std::max(0, ox));
-  g_view.view_h = g_view.dib_h = Sat(int64_t{h} + std::max(0, oy));
+  g_view.view_ox = SaturateInt32(-int64_t{ox});
+  g_view.view_oy = SaturateInt32(-int64_t{oy});
+  g_view.view_w = g_view.dib_w = SaturateInt32(int64_t{w} + std::max(0, ox));
+  g_view.view_h = g_view.dib_h = SaturateInt32(int64_t{h} + std::max(0, oy));
   if (sx == -1)
     SetScreenScale(w, h, g_view.scale_x, g_view.scale_y);
   else
@@ -95,14 +90,14 @@ void SetScreenScale(int32_t w, int32_t h, int32_t sx, int32_t sy) {
   FreeScaledCopy();
   sx = std::clamp(sx, 1, kMaxScale);
   sy = std::clamp(sy, 1, kMaxScale);
-  g_view.scaled_ox = Sat(PerMille(g_view.view_ox, sx));
-  g_view.scaled_oy = Sat(PerMille(g_view.view_oy, sy));
+  g_view.scaled_ox = SaturateInt32(PerMille(g_view.view_ox, sx));
+  g_view.scaled_oy = SaturateInt32(PerMille(g_view.view_oy, sy));
   g_view.scale_x = sx;
   g_view.scale_y = sy;
-  g_view.painted_w = Sat(PerMille(w, sx));
-  g_view.painted_h = Sat(PerMille(h, sy));
-  g_view.scaled_w = Sat(int64_t{g_view.painted_w} + std::max(0, -g_view.scaled_ox));
-  g_view.scaled_h = Sat(int64_t{g_view.painted_h} + std::max(0, -g_view.scaled_oy));
+  g_view.painted_w = SaturateInt32(PerMille(w, sx));
+  g_view.painted_h = SaturateInt32(PerMille(h, sy));
+  g_view.scaled_w = SaturateInt32(int64_t{g_view.painted_w} + std::max(0, -g_view.scaled_ox));
+  g_view.scaled_h = SaturateInt32(int64_t{g_view.painted_h} + std::max(0, -g_view.scaled_oy));
   // Past the picture size cap there is no copy: the window then shows the page unscaled.
   if ((sx != 1000 || sy != 1000) && GetFrontBuffer())
     if (TPage* copy = CreatePage24(g_view.scaled_w, g_view.scaled_h, true)) g_view.scaled = copy->handle;
@@ -135,9 +130,10 @@ void InvalidateScreenRect(const TPageRect* rect) {
   TPageRect r = rect ? *rect : TPageRect{0, 0, v.view_w, v.view_h};
   int64_t left, top, right, bottom;
   if (TPage* scaled = FindPage(v.scaled)) {
-    TPageRect s{Sat(int64_t{r.x} - 1), Sat(int64_t{r.y} - 1), Sat(int64_t{r.w} + 2), Sat(int64_t{r.h} + 2)};
-    TPageRect d{Sat(PerMille(r.x, v.scale_x) - 1), Sat(PerMille(r.y, v.scale_y) - 1),
-                Sat(PerMille(r.w, v.scale_x) + 2), Sat(PerMille(r.h, v.scale_y) + 2)};
+    TPageRect s{SaturateInt32(int64_t{r.x} - 1), SaturateInt32(int64_t{r.y} - 1),
+                SaturateInt32(int64_t{r.w} + 2), SaturateInt32(int64_t{r.h} + 2)};
+    TPageRect d{SaturateInt32(PerMille(r.x, v.scale_x) - 1), SaturateInt32(PerMille(r.y, v.scale_y) - 1),
+                SaturateInt32(PerMille(r.w, v.scale_x) + 2), SaturateInt32(PerMille(r.h, v.scale_y) + 2)};
     // The factor is the single-precision 0.001, a little above 1/1000, as the pixels expect.
     const double milli = static_cast<double>(0.001f);
     HQGrpModifyCopy(front, s, scaled, d, v.scale_x * milli, v.scale_y * milli);
@@ -149,16 +145,21 @@ void InvalidateScreenRect(const TPageRect* rect) {
   }
   top -= v.menu_bar;
   if (v.displaced) left -= Mx(), right -= Mx(), top -= My(), bottom -= My();
-  GetScreenSurface().InvalidateRect(TWindowRect{Sat(left), Sat(top), Sat(right), Sat(bottom)});
+  GetScreenSurface().InvalidateRect(
+      TWindowRect{SaturateInt32(left), SaturateInt32(top), SaturateInt32(right), SaturateInt32(bottom)});
 }
 
-int32_t PageToWindowX(int32_t x) { return Sat(PerMille(x, g_view.scale_x) + g_view.scaled_ox - Mx()); }
-int32_t PageToWindowY(int32_t y) { return Sat(PerMille(y, g_view.scale_y) + g_view.scaled_oy - My()); }
+int32_t PageToWindowX(int32_t x) {
+  return SaturateInt32(PerMille(x, g_view.scale_x) + g_view.scaled_ox - Mx());
+}
+int32_t PageToWindowY(int32_t y) {
+  return SaturateInt32(PerMille(y, g_view.scale_y) + g_view.scaled_oy - My());
+}
 int32_t WindowToPageX(int32_t x) {
-  return Sat((int64_t{x} + Mx() - g_view.scaled_ox) * 1000 / g_view.scale_x);
+  return SaturateInt32((int64_t{x} + Mx() - g_view.scaled_ox) * 1000 / g_view.scale_x);
 }
 int32_t WindowToPageY(int32_t y) {
-  return Sat((int64_t{y} + My() - g_view.scaled_oy) * 1000 / g_view.scale_y);
+  return SaturateInt32((int64_t{y} + My() - g_view.scaled_oy) * 1000 / g_view.scale_y);
 }
 
 int32_t IsWindowPointOnScreen(int32_t x, int32_t y) {
@@ -168,7 +169,7 @@ int32_t IsWindowPointOnScreen(int32_t x, int32_t y) {
 
 void GetVisiblePageRect(TPageRect* r) {
   int32_t x = std::max(0, -g_view.view_ox), y = std::max(0, -g_view.view_oy);
-  *r = TPageRect{x, y, Sat(int64_t{g_view.view_w} - x), Sat(int64_t{g_view.view_h} - y)};
+  *r = TPageRect{x, y, SaturateInt32(int64_t{g_view.view_w} - x), SaturateInt32(int64_t{g_view.view_h} - y)};
   if (TPage* front = GetFrontBuffer()) ClipRectToPage(front, r);
 }
 
