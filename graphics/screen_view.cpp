@@ -16,8 +16,6 @@ int64_t PerMille(int64_t v, int32_t scale) { return v * scale / 1000; }
 int32_t Mx() { return SaturateInt32(int64_t{g_view.margin_x} + g_view.screen_ox); }
 int32_t My() { return SaturateInt32(int64_t{g_view.margin_y} + g_view.screen_oy); }
 
-void UpdateDisplaced() { g_view.displaced = (Mx() != 0 || My() != 0) ? 1 : 0; }
-
 void FreeScaledCopy() {
   if (TPage* p = FindPage(g_view.scaled)) FreePage(p, true);
   g_view.scaled = 0;
@@ -36,8 +34,8 @@ void Paint() {
     return;
   }
   const TScreenView& v = g_view;
-  int32_t mx = v.displaced ? Mx() : 0, my = v.displaced ? My() : 0;
-  if (!v.displaced) {
+  const int32_t mx = Mx(), my = My();
+  if (mx == 0 && my == 0) {
     out.Fill(TWindowRect{0, v.painted_h, v.painted_w, 9999}, kLightGrey);
   } else {
     out.Fill(TWindowRect{0, 0, -mx, 9999}, kBlack);
@@ -69,7 +67,6 @@ void ShowFrontBuffer(TPage* page) {
   g_view.view_h = g_view.painted_h = g_view.dib_h = page->height;
   g_view.view_ox = g_view.view_oy = 0;
   g_view.screen_ox = g_view.screen_oy = 0;
-  UpdateDisplaced();
   GetScreenSurface().InvalidateAll();
   SetScreenScale(page->width, page->height, 1000, 1000);
 }
@@ -107,14 +104,12 @@ void SetScreenScale(int32_t w, int32_t h, int32_t sx, int32_t sy) {
 void SetScreenOffset(int32_t x, int32_t y) {
   g_view.screen_ox = x;
   g_view.screen_oy = y;
-  UpdateDisplaced();
   RepaintAll();
 }
 
 void SetScreenMargin(int32_t x, int32_t y) {
   g_view.margin_x = x;
   g_view.margin_y = y;
-  UpdateDisplaced();
   RepaintAll();
 }
 
@@ -144,7 +139,7 @@ void InvalidateScreenRect(const TPageRect* rect) {
     right = left + r.w, bottom = top + r.h;
   }
   top -= v.menu_bar;
-  if (v.displaced) left -= Mx(), right -= Mx(), top -= My(), bottom -= My();
+  left -= Mx(), right -= Mx(), top -= My(), bottom -= My();
   GetScreenSurface().InvalidateRect(
       TWindowRect{SaturateInt32(left), SaturateInt32(top), SaturateInt32(right), SaturateInt32(bottom)});
 }

@@ -22,7 +22,6 @@ struct TScreenView {
   int32_t scaled_ox = 0, scaled_oy = 0;
   int32_t screen_ox = 0, screen_oy = 0;
   int32_t margin_x = 0, margin_y = 0;
-  int32_t displaced = 0;
   int32_t menu_bar = 0;
   int32_t hooked = 0;
 };
