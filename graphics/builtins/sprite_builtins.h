@@ -1,7 +1,6 @@
-// The sprite, view and compositor built-ins of the scripts, and what start-up plugs into them.
+// The sprite, view and compositor built-ins of the scripts.
 #pragma once
 
-#include <string_view>
 #include <vector>
 
 #include "graphics/sprite.h"
@@ -12,16 +11,6 @@ namespace sorvin {
 extern const TBuiltinFamily kSpriteBuiltins;       // creation, release, paste, order, hiding
 extern const TBuiltinFamily kSpriteTrackBuiltins;  // movement, animation, fades, turns, scales
 extern const TBuiltinFamily kViewBuiltins;         // front buffer, view, update lock
-
-// Where sprite_create_file gets its pictures; the image cache's loader is plugged in at
-// start-up. Until then no image exists.
-struct SpriteImageSource {
-  // A new unkept page holding the named image, or null when there is none.
-  TPage* (*load)(std::string_view name_cp932) = nullptr;
-  // True for a name that asks for a mask plane (a base name ending in "_").
-  bool (*is_mask_name)(std::string_view name_cp932) = nullptr;
-};
-void SetSpriteImageSource(const SpriteImageSource& source);
 
 // Sprite tracks run on the interpreter's VM clock.
 void InstallSpriteVmClock();

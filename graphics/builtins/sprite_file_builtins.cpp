@@ -3,6 +3,7 @@
 #include <string>
 
 #include "graphics/builtins/sprite_builtins.h"
+#include "graphics/image_cache.h"
 #include "graphics/image_names.h"
 #include "graphics/page_store.h"
 #include "platform/sjis.h"
@@ -18,9 +19,11 @@ constexpr size_t kMaxName = 259;
 // Retry from looping for ever.
 constexpr int kMaxLookups = 100;
 
-SpriteImageSource g_images;
-
-TPage* Load(std::string_view name) { return g_images.load ? g_images.load(name) : nullptr; }
+// A new unkept page holding the named image, or null when there is none.
+TPage* Load(std::string_view name) {
+  std::string file;
+  return ResolveImageName(name, file) == 0 ? LoadImageCopy(file) : nullptr;
+}
 
 TPage* LoadOrStandIn(std::string_view name) {
   TPage* page = Load(name);
@@ -31,7 +34,7 @@ TPage* LoadOrStandIn(std::string_view name) {
     }
   }
   if (page) return page;
-  bool mask = g_images.is_mask_name && g_images.is_mask_name(name);
+  const bool mask = IsMaskName(SplitImageName(name).base) != 0;
   return mask ? CreatePage8(1, 1, false) : CreatePage24(1, 1, false);
 }
 
@@ -80,7 +83,6 @@ TSprite* CreateFileSprite(TBuiltinCall& c) {
 
 }  // namespace
 
-void SetSpriteImageSource(const SpriteImageSource& source) { g_images = source; }
 
 int sprite_create_file(TBuiltinCall& c) {
   CreateFileSprite(c);

@@ -1,6 +1,7 @@
 // The sprite and view built-ins through the dispatcher: results, state and exact messages.
 #include "graphics/builtins/sprite_builtins.h"
 #include "platform/text_encoding.h"
+#include "tests/graphics/image_fixture.h"
 #include "tests/graphics/onscreen_fixture.h"
 #include "tests/vm/vm_fixture.h"
 #include "vm/builtin_dispatch.h"
@@ -28,7 +29,6 @@ class SpriteBuiltinsTest : public VmFixture {
   }
   void TearDown() override {
     ClearBuiltinRegistry();
-    SetSpriteImageSource({});
     scene_.TearDown();
     VmFixture::TearDown();
   }
@@ -108,15 +108,18 @@ TEST_F(SpriteBuiltinsTest, CreateFormsAndTheirMessages) {
   EXPECT_EQ(LastError(), "sprite_create : 転送先ページが存在しません");
 }
 
-TEST_F(SpriteBuiltinsTest, FileSpritesOwnTheirPageAndMask) {
-  SetSpriteImageSource({[](std::string_view name) -> TPage* {
-                          if (name == "chara.png") return CreatePage24(8, 4, false);
-                          if (name == "chara_") return CreatePage8(8, 4, false);
-                          if (name == "odd_") return CreatePage8(3, 3, false);
-                          if (name == "odd") return CreatePage24(8, 4, false);
-                          return nullptr;
-                        },
-                        nullptr});
+// The image folder is made before the scene, whose front buffer it would otherwise free.
+class SpriteFileBuiltinsTest : public SpriteBuiltinsTest {
+ protected:
+  ImageFolder images_;
+};
+
+TEST_F(SpriteFileBuiltinsTest, FileSpritesOwnTheirPageAndMask) {
+  images_.Put("chara.bmp", WriteBmp({.width = 8, .height = 4}));
+  images_.Put("chara_.qv8", EncodeQv8(8, 4, Packed(32, 0)));
+  images_.Put("odd.bmp", WriteBmp({.width = 8, .height = 4}));
+  images_.Put("odd_.qv8", EncodeQv8(3, 3, Packed(9, 0)));
+  images_.Mount();
   PushString("chara.png");
   int32_t until = 0, aux = 0;
   DispatchBuiltin(kCreateFile, 1, false, &until, &aux);
