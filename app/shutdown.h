@@ -35,8 +35,6 @@ void ToFullScreenCallback();
 
 // Exit handler: the screen saver back as it was at start-up.
 void ExitRestoreScreenSaver();
-// Labels of the close path's steps; it records nothing.
-void TracePoint(const char* label);
 
 // The running flags: AbnormalTerminateFlg "1" and WinStat "0", each on disk at once.
 void WriteRunningFlags();
