@@ -120,9 +120,7 @@ int32_t SetTopMost(int32_t on) {
   return previous;
 }
 
-int32_t GetTopMost() { return EngineState().topmost; }
 void ToWindowCallback() { pending::SwitchScreenMode(0); }
-void ToFullScreenCallback() { pending::SwitchScreenMode(1); }
 
 void ExitRestoreScreenSaver() {
   TEngineState& s = EngineState();

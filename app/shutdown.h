@@ -29,9 +29,8 @@ void EndProgramFromScript();
 
 // Always-on-top: on = -1 re-applies the current value; returns the previous value.
 int32_t SetTopMost(int32_t on);
-int32_t GetTopMost();
+// Back to the window before an error box.
 void ToWindowCallback();
-void ToFullScreenCallback();
 
 // Exit handler: the screen saver back as it was at start-up.
 void ExitRestoreScreenSaver();
