@@ -24,7 +24,7 @@ void QuitCallback();
 int32_t CloseRequestHook(Window* window, uint32_t message, WParam wParam, LParam lParam);
 // The close request answered Yes without asking: a termination signal.
 void EndWithoutAsking();
-// The end of the built-in system_end before the process exits with 0.
+// The end of the built-in system_end, and of the main loop, before the process exits with 0.
 void EndProgramFromScript();
 
 // Always-on-top: on = -1 re-applies the current value; returns the previous value.
