@@ -1,10 +1,10 @@
 #include "app/dev_file.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <algorithm>
 #include <filesystem>
+#include <system_error>
 
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/process.h"
 
@@ -25,12 +25,6 @@ std::string_view CutComments(std::string_view s) {
   return s.substr(0, s.find("//"));
 }
 
-std::string ReadWholeFile(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::string();
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 std::vector<std::string> DevFileLines(std::string_view bytes) {
@@ -47,8 +41,9 @@ std::vector<std::string> DevFileLines(std::string_view bytes) {
 }
 
 std::string ReadDevFile() {
-  std::ifstream probe("fastread.inf", std::ios::binary);
-  return probe ? ReadWholeFile("fastread.inf") : ReadWholeFile("fastread.txt");
+  std::string bytes;
+  if (!ReadWholeFile("fastread.inf", bytes)) ReadWholeFile("fastread.txt", bytes);
+  return bytes;
 }
 
 int CreateDirectoryPath(std::string_view path) {
