@@ -1,8 +1,6 @@
 #include "app/dev_file.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/atomic_file.h"
 #include "platform/files.h"
@@ -52,9 +50,7 @@ int CreateDirectoryPath(std::string_view path) {
   if (p.size() > 1 && p.back() == '\\' && p[p.size() - 2] != ':') p.pop_back();
   std::optional<std::string> host = EngineToHostPath(p);
   if (!host) return 1;
-  std::error_code ec;
-  std::filesystem::create_directories(*host, ec);
-  return IsHostDirectory(*host) ? 0 : 1;
+  return CreateHostFolders(*host) ? 0 : 1;
 }
 
 bool KeepDiskCacheByMedium(const std::string& current_host_folder, std::string_view folder) {
