@@ -1,10 +1,8 @@
 #include "app/dev_file.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
-#include <filesystem>
+#include <algorithm>
 
+#include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/process.h"
 
@@ -25,12 +23,6 @@ std::string_view CutComments(std::string_view s) {
   return s.substr(0, s.find("//"));
 }
 
-std::string ReadWholeFile(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::string();
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 std::vector<std::string> DevFileLines(std::string_view bytes) {
@@ -47,8 +39,9 @@ std::vector<std::string> DevFileLines(std::string_view bytes) {
 }
 
 std::string ReadDevFile() {
-  std::ifstream probe("fastread.inf", std::ios::binary);
-  return probe ? ReadWholeFile("fastread.inf") : ReadWholeFile("fastread.txt");
+  std::string bytes;
+  if (!ReadWholeFile("fastread.inf", bytes)) ReadWholeFile("fastread.txt", bytes);
+  return bytes;
 }
 
 int CreateDirectoryPath(std::string_view path) {
@@ -57,9 +50,7 @@ int CreateDirectoryPath(std::string_view path) {
   if (p.size() > 1 && p.back() == '\\' && p[p.size() - 2] != ':') p.pop_back();
   std::optional<std::string> host = EngineToHostPath(p);
   if (!host) return 1;
-  std::error_code ec;
-  std::filesystem::create_directories(*host, ec);
-  return IsHostDirectory(*host) ? 0 : 1;
+  return CreateHostFolders(*host) ? 0 : 1;
 }
 
 bool KeepDiskCacheByMedium(const std::string& current_host_folder, std::string_view folder) {

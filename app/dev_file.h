@@ -11,7 +11,7 @@ namespace sorvin {
 // The meaningful lines of the file's bytes, read as 511-byte lines: each cut at its first ";"
 // and then at its first "//", trimmed of bytes up to 0x20, empty ones dropped.
 std::vector<std::string> DevFileLines(std::string_view bytes);
-// The bytes of the development file; empty when neither name opens.
+// The bytes of the development file; empty when neither name can be read.
 std::string ReadDevFile();
 
 // Creates every missing level of an engine folder path (CP932, "\"); a trailing "\" is dropped

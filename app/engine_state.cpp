@@ -7,6 +7,4 @@ TEngineState g_state;
 
 TEngineState& EngineState() { return g_state; }
 
-void ResetEngineStateForTesting() { g_state = TEngineState{}; }
-
 }  // namespace sorvin

@@ -27,7 +27,4 @@ struct TEngineState {
 
 TEngineState& EngineState();
 
-// Test aid: everything back to the start values; the window record is dropped.
-void ResetEngineStateForTesting();
-
 }  // namespace sorvin

@@ -68,11 +68,8 @@ void DoKatazuke() {
 }
 
 void ReleaseForExit() {
-  TracePoint("ReleaseAll");
   ExecOutSteps();
-  TracePoint("ReleaseSorvin");
   FreeAllScriptObjects();
-  TracePoint("DoKatazuke");
   DoKatazuke();
 }
 
@@ -94,7 +91,6 @@ int32_t CloseRequestHook(Window* window, uint32_t message, WParam wParam, LParam
   SaveWindowState();
   if (AskYesNo("%s", Jp("終了してよろしいですか？"))) {
     ReleaseForExit();
-    TracePoint("PostQuit");
     PostQuitMessage(0);
   } else {
     // SaveWindowState has just cleared them while the program goes on.
@@ -106,7 +102,6 @@ int32_t CloseRequestHook(Window* window, uint32_t message, WParam wParam, LParam
 void EndWithoutAsking() {
   SaveWindowState();
   ReleaseForExit();
-  TracePoint("PostQuit");
   PostQuitMessage(0);
 }
 
@@ -125,9 +120,7 @@ int32_t SetTopMost(int32_t on) {
   return previous;
 }
 
-int32_t GetTopMost() { return EngineState().topmost; }
 void ToWindowCallback() { pending::SwitchScreenMode(0); }
-void ToFullScreenCallback() { pending::SwitchScreenMode(1); }
 
 void ExitRestoreScreenSaver() {
   TEngineState& s = EngineState();
@@ -135,7 +128,5 @@ void ExitRestoreScreenSaver() {
   SetScreenSaverOn(s.saved_screen_saver != 0);
   s.saved_screen_saver = -1;
 }
-
-void TracePoint(const char*) {}
 
 }  // namespace sorvin

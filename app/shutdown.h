@@ -24,19 +24,16 @@ void QuitCallback();
 int32_t CloseRequestHook(Window* window, uint32_t message, WParam wParam, LParam lParam);
 // The close request answered Yes without asking: a termination signal.
 void EndWithoutAsking();
-// The end of the built-in system_end before the process exits with 0.
+// The end of the built-in system_end, and of the main loop, before the process exits with 0.
 void EndProgramFromScript();
 
 // Always-on-top: on = -1 re-applies the current value; returns the previous value.
 int32_t SetTopMost(int32_t on);
-int32_t GetTopMost();
+// Back to the window before an error box.
 void ToWindowCallback();
-void ToFullScreenCallback();
 
 // Exit handler: the screen saver back as it was at start-up.
 void ExitRestoreScreenSaver();
-// Labels of the close path's steps; it records nothing.
-void TracePoint(const char* label);
 
 // The running flags: AbnormalTerminateFlg "1" and WinStat "0", each on disk at once.
 void WriteRunningFlags();

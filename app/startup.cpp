@@ -4,13 +4,10 @@
 #include "app/engine_hosts.h"
 #include "app/engine_state.h"
 #include "app/main_loop.h"
-#include "app/run_frame.h"
 #include "app/shutdown.h"
 #include "platform/files.h"
 #include "platform/imgui_boxes.h"
 #include "platform/process.h"
-#include "platform/window_queue.h"
-#include "vm/script_object.h"
 
 namespace sorvin {
 
@@ -38,11 +35,8 @@ int RunEngine(const TEngineOptions& options) {
 
   if (RunInitPass(EngineMainLoopSteps())) RunMainLoop(EngineMainLoopSteps());
 
-  ExecOutSteps();
-  FreeAllScriptObjects();
-  SaveWindowState();
-  DoKatazuke();
-  PostQuitMessage(0);
+  // The main loop's end is the same orderly end as the scripts' own.
+  EndProgramFromScript();
   return 0;
 }
 

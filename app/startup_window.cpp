@@ -150,7 +150,7 @@ void SetUpScreenAndCallbacks() {
   pending::FitWindowToWorkArea();
   EngineState().saved_screen_saver = IsScreenSaverOn() ? 1 : 0;
   SetScreenSaverOn(false);
-  // The 100 ms trace timer only ever reached the no-op TracePoint, so there is none.
+  // No 100 ms trace timer: the close path keeps no trace for it to write.
 }
 
 void FinishStartup() {

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <thread>
 
+#include "host/system_services.h"
+
 namespace sorvin {
 namespace {
 int g_processor_override = 0;
@@ -101,8 +103,8 @@ TWorkerPool& Pool() {
 
 int CopyProcessorCount() {
   if (g_processor_override > 0) return g_processor_override;
-  unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 1 : static_cast<int>(n);
+  // The host's count is asked of the system once; a copy comes every frame.
+  return GetProcessorCount();
 }
 
 void SetCopyProcessorCountForTesting(int count) { g_processor_override = count > 0 ? count : 0; }

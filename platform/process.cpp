@@ -45,7 +45,6 @@ void InstallTerminationSignals() {
 }
 
 bool TerminationRequested() { return g_termination.load(); }
-void SetTerminationRequestedForTesting(bool on) { g_termination.store(on); }
 
 void SelectHeadlessDrivers() {
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -17,8 +17,6 @@ bool ChangeCurrentHostFolder(const std::string& host_path);
 // leaves these signals alone.
 void InstallTerminationSignals();
 bool TerminationRequested();
-// Test aid: sets or clears the flag as a signal would.
-void SetTerminationRequestedForTesting(bool on);
 
 // The window system's and audio device's null drivers for this process (headless test runs);
 // must be called before either starts.

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <mutex>
 
+#include "platform/sjis.h"
+
 namespace sorvin {
 namespace {
 
@@ -64,8 +66,7 @@ std::string Cp932ToUtf8Lossy(std::string_view cp932) {
   // Convert character by character, replacing what does not convert.
   std::string out;
   for (size_t i = 0; i < cp932.size();) {
-    uint8_t b = static_cast<uint8_t>(cp932[i]);
-    size_t len = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < cp932.size() ? 2 : 1;
+    size_t len = sjis::CharLength(cp932, i);
     if (auto one = Cp932ToUtf8(cp932.substr(i, len))) {
       out += *one;
     } else {

@@ -105,6 +105,4 @@ void ClearMessageQueueForTesting() {
   g_tasks.clear();
 }
 
-void SetMainThreadForTesting() { g_main_thread = std::this_thread::get_id(); }
-
 }  // namespace sorvin

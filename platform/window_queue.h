@@ -30,8 +30,7 @@ bool IsMainThread();
 // caller waits. The main thread must keep pumping, or the caller waits for good.
 void RunOnMainThread(const std::function<void()>& fn);
 
-// Test aids: forget every waiting record and task; make the calling thread the main thread.
+// Test aid: forget every waiting record and task.
 void ClearMessageQueueForTesting();
-void SetMainThreadForTesting();
 
 }  // namespace sorvin

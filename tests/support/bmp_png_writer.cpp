@@ -8,15 +8,6 @@
 namespace sorvin::test {
 namespace {
 
-void Le16(std::string& s, uint32_t v) {
-  s.push_back(static_cast<char>(v & 0xFF));
-  s.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-void Le32(std::string& s, uint32_t v) {
-  Le16(s, v & 0xFFFF);
-  Le16(s, v >> 16);
-}
-
 void AppendToString(png_structp png, png_bytep data, size_t n) {
   static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), n);
 }
@@ -61,23 +52,23 @@ std::string WriteBmp(const BmpSpec& s) {
   std::string info;
   const uint32_t entries = s.clr_used ? s.clr_used : (s.bpp == 8 ? 256 : 0);
   if (s.core_header) {
-    Le32(info, 12);
-    Le16(info, static_cast<uint32_t>(s.width));
-    Le16(info, static_cast<uint32_t>(s.height));
-    Le16(info, 1);
-    Le16(info, static_cast<uint32_t>(s.bpp));
+    AppendLe32(info, 12);
+    AppendLe16(info, static_cast<uint32_t>(s.width));
+    AppendLe16(info, static_cast<uint32_t>(s.height));
+    AppendLe16(info, 1);
+    AppendLe16(info, static_cast<uint32_t>(s.bpp));
   } else {
-    Le32(info, 40);
-    Le32(info, static_cast<uint32_t>(s.width));
-    Le32(info, static_cast<uint32_t>(s.top_down ? -s.height : s.height));
-    Le16(info, 1);
-    Le16(info, static_cast<uint32_t>(s.bpp));
-    Le32(info, 0);
-    Le32(info, static_cast<uint32_t>(row_bytes * s.height));
-    Le32(info, 2835);
-    Le32(info, 2835);
-    Le32(info, s.clr_used);
-    Le32(info, 0);
+    AppendLe32(info, 40);
+    AppendLe32(info, static_cast<uint32_t>(s.width));
+    AppendLe32(info, static_cast<uint32_t>(s.top_down ? -s.height : s.height));
+    AppendLe16(info, 1);
+    AppendLe16(info, static_cast<uint32_t>(s.bpp));
+    AppendLe32(info, 0);
+    AppendLe32(info, static_cast<uint32_t>(row_bytes * s.height));
+    AppendLe32(info, 2835);
+    AppendLe32(info, 2835);
+    AppendLe32(info, s.clr_used);
+    AppendLe32(info, 0);
   }
   const size_t entry = s.core_header ? 3 : 4;
   for (uint32_t i = 0; i < entries; ++i) {
@@ -93,9 +84,9 @@ std::string WriteBmp(const BmpSpec& s) {
     info += row;
   }
   std::string out = "BM";
-  Le32(out, static_cast<uint32_t>(14 + info.size()));
-  Le32(out, 0);
-  Le32(out, static_cast<uint32_t>(pixel_offset));
+  AppendLe32(out, static_cast<uint32_t>(14 + info.size()));
+  AppendLe32(out, 0);
+  AppendLe32(out, static_cast<uint32_t>(pixel_offset));
   return out + info;
 }
 

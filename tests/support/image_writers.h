@@ -10,6 +10,16 @@
 
 namespace sorvin::test {
 
+// Little-endian fields appended to a file image.
+inline void AppendLe16(std::string& s, uint32_t v) {
+  s.push_back(static_cast<char>(v & 0xFF));
+  s.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+inline void AppendLe32(std::string& s, uint32_t v) {
+  AppendLe16(s, v & 0xFFFF);
+  AppendLe16(s, v >> 16);
+}
+
 // Packed picture: rows of w pixels, top row first, no padding (B, G, R for 24-bit).
 using Packed = std::vector<uint8_t>;
 

@@ -23,15 +23,6 @@ std::vector<Offset> OffsetTable(int unit) {
   return t;
 }
 
-void PutLe16(std::string& s, uint32_t v) {
-  s.push_back(static_cast<char>(v & 0xFF));
-  s.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-void PutLe32(std::string& s, uint32_t v) {
-  PutLe16(s, v & 0xFFFF);
-  PutLe16(s, v >> 16);
-}
-
 }  // namespace
 
 std::string EncodeQvLz(const Packed& p, int unit, int64_t width) {
@@ -52,7 +43,7 @@ std::string EncodeQvLz(const Packed& p, int unit, int64_t width) {
       out.push_back(static_cast<char>(n - 1));
     } else {
       out.push_back(0x7F);
-      PutLe16(out, static_cast<uint32_t>(n - 128));
+      AppendLe16(out, static_cast<uint32_t>(n - 128));
     }
     out.append(reinterpret_cast<const char*>(literal.data()), literal.size());
     literal.clear();
@@ -75,13 +66,13 @@ std::string EncodeQvLz(const Packed& p, int unit, int64_t width) {
           out.push_back(static_cast<char>(0x80 | best_index << 2 | (best - 1)));
         } else {
           out.push_back(static_cast<char>(0x80 | best_index << 2 | 3));
-          PutLe16(out, static_cast<uint32_t>(best - 4));
+          AppendLe16(out, static_cast<uint32_t>(best - 4));
         }
       } else if (best <= 9) {
         out.push_back(static_cast<char>(0x80 | best_index << 3 | (best - 3)));
       } else {
         out.push_back(static_cast<char>(0x80 | best_index << 3 | 7));
-        PutLe16(out, static_cast<uint32_t>(best - 10));
+        AppendLe16(out, static_cast<uint32_t>(best - 10));
       }
       pos += best;
       continue;
@@ -102,11 +93,11 @@ std::string EncodeQvt(uint32_t w, uint32_t h, const Packed& bgr, const QvtOption
     DescrambleImageData(reinterpret_cast<uint8_t*>(data.data()), static_cast<int32_t>(data.size()));
   }
   std::string out = o.scrambled ? (o.base_name ? "QOVATS01" : "QOVATS00") : (o.base_name ? "QOVATC01" : "QOVATC00");
-  PutLe32(out, w);
-  PutLe32(out, h);
-  PutLe32(out, o.data_size ? *o.data_size : static_cast<uint32_t>(data.size()));
+  AppendLe32(out, w);
+  AppendLe32(out, h);
+  AppendLe32(out, o.data_size ? *o.data_size : static_cast<uint32_t>(data.size()));
   if (o.base_name) {
-    PutLe16(out, o.name_length ? *o.name_length : static_cast<uint32_t>(o.base_name->size()));
+    AppendLe16(out, o.name_length ? *o.name_length : static_cast<uint32_t>(o.base_name->size()));
     out += *o.base_name;
   }
   return out + data;
@@ -116,9 +107,9 @@ std::string EncodeQv8(uint32_t w, uint32_t h, const Packed& indices, const std::
                       const std::optional<std::string>& lz) {
   std::string data = lz ? *lz : EncodeQvLz(indices, 1, w);
   std::string out = "QOVA8_00";
-  PutLe32(out, w);
-  PutLe32(out, h);
-  PutLe32(out, static_cast<uint32_t>(data.size()));
+  AppendLe32(out, w);
+  AppendLe32(out, h);
+  AppendLe32(out, static_cast<uint32_t>(data.size()));
   std::string pal(768, '\0');
   if (!palette.empty()) std::memcpy(pal.data(), palette.data(), std::min<size_t>(palette.size(), 768));
   return out + pal + data;
