@@ -1,4 +1,6 @@
 // Kept apart from the parser so that only what loads from the data sets links the file layer.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -21,10 +23,18 @@ int LoadEnvFile(std::string_view name) {
   }
   std::FILE* f = Ffopen(name, "rb");  // text-mode line ends are handled by the parser
   if (!f) return -1;
+  // An archive member comes positioned inside the archive: read only its own bytes, never the
+  // members stored after it.
+  size_t limit = kMaxEnvBytes;
+  int32_t size = GetDataFileSize(name);
+  if (size >= 0 && static_cast<size_t>(size) < limit) limit = static_cast<size_t>(size);
   std::string bytes;
   char chunk[4096];
   size_t n;
-  while (bytes.size() < kMaxEnvBytes && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+  while (bytes.size() < limit &&
+         (n = std::fread(chunk, 1, std::min(sizeof chunk, limit - bytes.size()), f)) > 0) {
+    bytes.append(chunk, n);
+  }
   std::fclose(f);
   return LoadEnvFromBytes(bytes);
 }

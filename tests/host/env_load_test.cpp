@@ -22,6 +22,19 @@ TEST_F(EnvLoadTest, SettingsFileIsReadFromTheDataSetsOnly) {
   FreeEnvFile();
 }
 
+TEST_F(EnvLoadTest, SettingsInAnArchiveEndWithTheirMember) {
+  // No [EOF] line: the member stored after the settings ("after.txt" sorts behind by name code)
+  // must not be read as more settings.
+  WriteArc("update.arc", ArcVersion::kV1, {{"sorvin.env", "TITLEBAR Packed\n"}, {"after.txt", "CLIENT_WIDTH 1\n"}});
+  ASSERT_EQ(RegisterArchiveSource("update", false), 1);
+  FreeEnvFile();
+  ASSERT_EQ(LoadEnvFile("sorvin.env"), 0);
+  char title[64];
+  EXPECT_STREQ(GetEnvString("TITLEBAR", title, sizeof title, ""), "Packed");
+  EXPECT_EQ(GetEnvInt("CLIENT_WIDTH", 640), 640);
+  FreeEnvFile();
+}
+
 TEST_F(EnvLoadTest, LooseFileOutsideTheDataSetsIsNotAccepted) {
   Write("sorvin.env", "TITLEBAR Loose\n");
   boxes_.Answer(BoxAnswer::kCancel);  // Ffopen asks until the user gives up
