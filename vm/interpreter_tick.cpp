@@ -119,10 +119,6 @@ int32_t FrameAndMessages(VmHost& host) {
   return 0;
 }
 
-bool Ahead(const uint8_t* target, const uint8_t* pos) {
-  return reinterpret_cast<uintptr_t>(target) > reinterpret_cast<uintptr_t>(pos);
-}
-
 void TakeTarget(TScriptThread& t, int32_t d, uint8_t* target) {
   TCallFrame& f = t.frames[d];
   f.code = target;
