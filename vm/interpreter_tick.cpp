@@ -48,7 +48,6 @@ void RestartOrFree(TScriptThread* t) {
   ReserveStackSlots(2);
   int32_t slot = t->frame().top;
   t->stack.slots[slot] = TValue{};
-  t->stack.slots[slot].i = 0;
   uint8_t* restart = t->restart;
   t->depth = 0;
   std::memset(&t->frames[0], 0, sizeof t->frames[0]);

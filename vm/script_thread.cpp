@@ -91,7 +91,6 @@ void ResetThread(TScriptThread* t) {
   t->state = kThreadRunning;
   InitFrames(*t);
   t->stack.slots[0] = TValue{};
-  t->stack.slots[0].i = 0;
   if (t == g_current) SyncExecContext();
 }
 
