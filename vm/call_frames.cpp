@@ -10,18 +10,12 @@
 #include "vm/value_stack.h"
 
 namespace sorvin {
-namespace {
 
-// The count of values the caller says it pushed must lie within what its frame owns, or the
-// callee would release the caller's own slots on return.
-int32_t CheckedArgCount(int32_t argc) {
-  const TCallFrame* f = CurrentFrame();
-  if (argc >= 0 && argc <= f->top - f->base) return argc;
-  ReportScriptError(Jp("引数の数[%d]が不正です。"), argc);
+int32_t CheckedArgCount(const TCallFrame& f, int32_t n) {
+  if (n >= 0 && n <= f.top - f.base) return n;
+  ReportScriptError(Jp("引数の数[%d]が不正です。"), n);
   return 0;
 }
-
-}  // namespace
 
 void PushFrame(TScriptThread* t) {
   if (t->depth + 1 >= kMaxCallFrames) {
@@ -36,7 +30,7 @@ void PushFrame(TScriptThread* t) {
 void CallScriptFunction(uint32_t name, int32_t argc) {
   TScriptThread* t = CurrentThread();
   if (!t) return;
-  argc = CheckedArgCount(argc);
+  argc = CheckedArgCount(t->frame(), argc);
   uint8_t* target = FindScriptFunction(name);
   TCallFrame& caller = t->frame();
   caller.discard = 0;

@@ -144,6 +144,12 @@ bool WheelStep(TPoll& p) {
   return true;
 }
 
+bool HandlerStep(TPoll& p, int word) {
+  if (!CallScriptHandlerInts(static_cast<uint32_t>(p.f.region[word]), {p.px, p.py})) return false;
+  SetInputCursorPos(kRealPosition, 0);
+  return true;
+}
+
 bool DecideStep(TPoll& p) {
   for (TClickRegion* r = ClickRegions(p.t); r; r = r->next) {
     if (r->depth >= p.t.depth && r->state == 1) {
@@ -153,15 +159,7 @@ bool DecideStep(TPoll& p) {
       return true;
     }
   }
-  if (!CallScriptHandlerInts(static_cast<uint32_t>(p.f.region[kRegionClickElsewhere]), {p.px, p.py})) return false;
-  SetInputCursorPos(kRealPosition, 0);
-  return true;
-}
-
-bool HandlerStep(TPoll& p, int word) {
-  if (!CallScriptHandlerInts(static_cast<uint32_t>(p.f.region[word]), {p.px, p.py})) return false;
-  SetInputCursorPos(kRealPosition, 0);
-  return true;
+  return HandlerStep(p, kRegionClickElsewhere);
 }
 
 bool LeaveStep(TPoll& p, bool mouse_mode) {

@@ -32,6 +32,10 @@ inline int32_t Rd32(const uint8_t* p) { int32_t v; std::memcpy(&v, p, 4); return
 inline uint32_t RdU32(const uint8_t* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }
 
 inline void Flush(TVm& r) { r.f->code = r.ip; }
+// Whether a target lies beyond a code position; positions compare as unsigned addresses.
+inline bool Ahead(const uint8_t* target, const uint8_t* pos) {
+  return reinterpret_cast<uintptr_t>(target) > reinterpret_cast<uintptr_t>(pos);
+}
 // Looks the frame's code bounds up again when its position left them (a call, a restart).
 void EnsureBounds(TCallFrame& f);
 // Re-reads the registers after anything that may have changed thread, frame or position.

@@ -16,7 +16,6 @@ void InitValueStack(TValueStack& s) {
   s.capacity = kTableStep;
   s.slots = static_cast<TValue*>(CheckedMalloc(sizeof(TValue) * kTableStep));
   for (int32_t k = 0; k < s.capacity; ++k) s.slots[k] = TValue{};
-  s.slots[0].i = 0;
 }
 
 void FreeValueStack(TValueStack& s, int32_t top) {

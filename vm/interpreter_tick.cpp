@@ -48,7 +48,6 @@ void RestartOrFree(TScriptThread* t) {
   ReserveStackSlots(2);
   int32_t slot = t->frame().top;
   t->stack.slots[slot] = TValue{};
-  t->stack.slots[slot].i = 0;
   uint8_t* restart = t->restart;
   t->depth = 0;
   std::memset(&t->frames[0], 0, sizeof t->frames[0]);
@@ -117,10 +116,6 @@ int32_t FrameAndMessages(VmHost& host) {
     if (g_leave) return kVmRunEnded;
   }
   return 0;
-}
-
-bool Ahead(const uint8_t* target, const uint8_t* pos) {
-  return reinterpret_cast<uintptr_t>(target) > reinterpret_cast<uintptr_t>(pos);
 }
 
 void TakeTarget(TScriptThread& t, int32_t d, uint8_t* target) {

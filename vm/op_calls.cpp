@@ -10,12 +10,6 @@
 namespace sorvin {
 namespace {
 
-int32_t CheckedCount(TVm& r, int32_t n) {
-  if (n >= 0 && n <= r.f->top - r.f->base) return n;
-  ReportScriptError(Jp("引数の数[%d]が不正です。"), n);
-  return 0;
-}
-
 int32_t CheckedType(uint8_t t) {
   if (t <= kTypeStringArray) return t;
   ReportScriptError(Jp("変数のタイプ[%d]またはスコープ[%d]が不正です。"), t, kScopeLocal);
@@ -52,7 +46,7 @@ void ExecCall(TVm& r, int op) {
   if (!HaveOperands(r, 10)) return;
   uint32_t name = RdU32(r.ip);
   uint8_t* cache = r.ip + 4;
-  int32_t argc = CheckedCount(r, Rd16(r.ip + 8));
+  int32_t argc = CheckedArgCount(*r.f, Rd16(r.ip + 8));
   r.ip += 10;
   r.f->discard = op == OP_CALL_DISCARD;
   Flush(r);

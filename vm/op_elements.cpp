@@ -98,9 +98,6 @@ constexpr bool ElemDefined(int oper, int type) {
   }
 }
 
-constexpr int kArithOf[] = {0, kOperMul, kOperDiv, kOperMod, kOperAdd, kOperSub,
-                            kOperShl, kOperShr, kOperAnd, kOperXor, kOperOr};
-
 void ReportValueType() {
   ReportScriptError("%s", Jp("配列の要素に代入する値のタイプが違います。"));
 }
@@ -119,11 +116,11 @@ void Store(TArrayCell& cell, int oper, int type, const TValue& value) {
       cell.bits = value.bits;  // raw 32 bits, no conversion between int and float
     }
   } else if (type == kTypeInt) {
-    cell.i = IntArith(kArithOf[oper], cell.i, IntOf(value));
+    cell.i = IntArith(kArithOfAssign[oper], cell.i, IntOf(value));
   } else if (oper == kAsgDiv && FloatOf(value) == 0.0f) {
     cell.bits = BitsFromFloat(FloatFromBits(cell.bits) * 10000.0f);
   } else {
-    cell.bits = BitsFromFloat(FloatArith(kArithOf[oper], FloatFromBits(cell.bits), FloatOf(value)));
+    cell.bits = BitsFromFloat(FloatArith(kArithOfAssign[oper], FloatFromBits(cell.bits), FloatOf(value)));
   }
 }
 

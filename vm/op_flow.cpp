@@ -41,6 +41,18 @@ TValue* Subject() {
 
 bool IsNumber(const TValue& v) { return v.type == kTypeInt || v.type == kTypeFloat; }
 
+// The case's relation as ints or as floats.
+template <typename T>
+bool CaseCompare(int op, T a, T b) {
+  switch (op) {
+    case OP_CASE: return a == b;
+    case OP_CASE_GT: return a > b;
+    case OP_CASE_LT: return a < b;
+    case OP_CASE_LE: return a <= b;
+    default: return a >= b;
+  }
+}
+
 // Whether the case's relation between top and the subject holds.
 bool CaseHolds(int op, const TValue& top, const TValue& subj) {
   if (op == OP_CASE) {
@@ -50,24 +62,8 @@ bool CaseHolds(int op, const TValue& top, const TValue& subj) {
   } else if (!IsNumber(top) || !IsNumber(subj)) {
     return true;  // ordered cases never jump for strings and arrays
   }
-  if (top.type == kTypeInt && subj.type == kTypeInt) {
-    int32_t a = top.i, b = subj.i;
-    switch (op) {
-      case OP_CASE: return a == b;
-      case OP_CASE_GT: return a > b;
-      case OP_CASE_LT: return a < b;
-      case OP_CASE_LE: return a <= b;
-      default: return a >= b;
-    }
-  }
-  float a = FloatOf(top), b = FloatOf(subj);
-  switch (op) {
-    case OP_CASE: return a == b;
-    case OP_CASE_GT: return a > b;
-    case OP_CASE_LT: return a < b;
-    case OP_CASE_LE: return a <= b;
-    default: return a >= b;
-  }
+  if (top.type == kTypeInt && subj.type == kTypeInt) return CaseCompare(op, top.i, subj.i);
+  return CaseCompare(op, FloatOf(top), FloatOf(subj));
 }
 
 void PushString(TVm& r) {

@@ -14,11 +14,6 @@ void TakeIfPending(TVm& r, int32_t& stamp, uint8_t*& target) {
   stamp = 0;
 }
 
-// Code positions compare as unsigned addresses.
-bool Ahead(const uint8_t* target, const uint8_t* pos) {
-  return reinterpret_cast<uintptr_t>(target) > reinterpret_cast<uintptr_t>(pos);
-}
-
 void Break(TVm& r) {
   for (int32_t d = r.th->depth; d >= 0; --d) {
     TCallFrame& f = r.th->frames[d];

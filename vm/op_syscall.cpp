@@ -39,12 +39,8 @@ TSelfManagingHandler LookupSelfManaging(uint32_t id) {
 void ExecSyscall(TVm& r, int op) {
   if (!HaveOperands(r, 6)) return;
   uint32_t id = RdU32(r.ip);
-  int32_t argc = Rd16(r.ip + 4);
+  int32_t argc = CheckedArgCount(*r.f, Rd16(r.ip + 4));
   r.ip += 6;
-  if (argc < 0 || argc > r.f->top - r.f->base) {
-    ReportScriptError(Jp("引数の数[%d]が不正です。"), argc);
-    argc = 0;
-  }
   Flush(r);
   if (TSelfManagingHandler own = LookupSelfManaging(id)) {
     ReserveStackSlots(kBuiltinHeadroom);

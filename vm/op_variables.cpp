@@ -112,9 +112,6 @@ constexpr bool AssignDefined(int oper, int type) {
   }
 }
 
-constexpr int kArithOf[] = {0, kOperMul, kOperDiv, kOperMod, kOperAdd, kOperSub,
-                            kOperShl, kOperShr, kOperAnd, kOperXor, kOperOr};
-
 void Let(TVm& r, const TVarRef& v, int type) {
   TValue& top = TopSlot(r);
   if (type == kTypeInt || type == kTypeFloat) {
@@ -162,11 +159,11 @@ void Compound(TVm& r, const TVarRef& v, int oper, int type) {
   TValue none;
   TValue& cell = var ? *var : none;
   if (type == kTypeInt) {
-    int32_t x = IntArith(kArithOf[oper], IntOf(cell), IntOf(top));
+    int32_t x = IntArith(kArithOfAssign[oper], IntOf(cell), IntOf(top));
     SetInt(cell, x);
     SetInt(top, x);
   } else {
-    float x = FloatArith(kArithOf[oper], FloatOf(cell), FloatOf(top));
+    float x = FloatArith(kArithOfAssign[oper], FloatOf(cell), FloatOf(top));
     SetFloat(cell, x);
     SetFloat(top, x);
   }

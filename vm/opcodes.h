@@ -24,6 +24,10 @@ enum TAssignOperator : int {
   kAsgLet, kAsgMul, kAsgDiv, kAsgMod, kAsgAdd, kAsgSub, kAsgShl, kAsgShr, kAsgAnd, kAsgXor, kAsgOr,
 };
 
+// The arithmetic operator each compound assignment applies (let has none).
+constexpr int kArithOfAssign[] = {0, kOperMul, kOperDiv, kOperMod, kOperAdd, kOperSub,
+                                  kOperShl, kOperShr, kOperAnd, kOperXor, kOperOr};
+
 enum TOpcode : int {
   OP_PUSH_INT = 0x800,
   OP_PUSH_STR = 0x801,

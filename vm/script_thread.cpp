@@ -21,13 +21,6 @@ uint64_t g_next_serial = 1;
 std::unordered_set<uint64_t> g_live_serials;
 std::vector<ThreadResetHook> g_reset_hooks;
 
-bool IdInUse(int32_t id) {
-  for (TScriptThread* t = g_head; t; t = t->next) {
-    if (t->id == id) return true;
-  }
-  return false;
-}
-
 int32_t NextCounterValue() {
   uint32_t id = g_id_counter++;
   if (g_id_counter == 0xFFFFFFFEu) {
@@ -46,7 +39,7 @@ int32_t NewThreadId() {
   // After the wrap ids still held by threads are skipped; the list is far shorter than the space.
   for (;;) {
     int32_t id = NextCounterValue();
-    if (!IdInUse(id)) return id;
+    if (!FindThreadById(id)) return id;
   }
 }
 
@@ -98,7 +91,6 @@ void ResetThread(TScriptThread* t) {
   t->state = kThreadRunning;
   InitFrames(*t);
   t->stack.slots[0] = TValue{};
-  t->stack.slots[0].i = 0;
   if (t == g_current) SyncExecContext();
 }
 

@@ -126,6 +126,9 @@ inline void InitFrameAbove(TCallFrame& f, const TCallFrame& below) {
 
 // Fatal box and exit(-1) at the 256th push.
 void PushFrame(TScriptThread* t);
+// n when the frame holds that many values above its base, else reported and 0: a callee given
+// a larger count would release the caller's own slots on return.
+int32_t CheckedArgCount(const TCallFrame& f, int32_t n);
 void CallScriptFunction(uint32_t name, int32_t argc);
 // The thread_create built-in (child: thread_create_child); pushes the new id (0 on error).
 int StartScriptThread(int32_t argc, bool child = false);

@@ -3,6 +3,7 @@
 #include "vm/builtin_families.h"
 #include "vm/builtin_host.h"
 #include "vm/read_marks.h"
+#include "vm/script_loader.h"
 #include "vm/skip_modes.h"
 #include "vm/vm_host.h"
 
@@ -105,20 +106,8 @@ int readmark_force_set(TBuiltinCall& c) {
   return Done(c);
 }
 
-// The object name as the loader makes it: the file part, ".sno", upper case.
-std::string ObjectNameFromPath(std::string_view path) {
-  size_t slash = sjis::FindLastChar(path, '\\');
-  size_t fwd = sjis::FindLastChar(path, '/');
-  size_t cut = std::string_view::npos;
-  if (slash != std::string_view::npos) cut = slash;
-  if (fwd != std::string_view::npos && (cut == std::string_view::npos || fwd > cut)) cut = fwd;
-  std::string_view file = cut == std::string_view::npos ? path : path.substr(cut + 1);
-  size_t dot = sjis::FindLastChar(file, '.');
-  if (dot != std::string_view::npos) file = file.substr(0, dot);
-  return sjis::ToUpper(std::string(file) + ".sno");
-}
-
-int readmark_exists(TBuiltinCall& c) { return Flag(c, FindReadMark(ObjectNameFromPath(ArgString(c, 0))) != nullptr); }
+// Under the object name the loader gives the path.
+int readmark_exists(TBuiltinCall& c) { return Flag(c, FindReadMark(NormalizeObjectName(ArgString(c, 0))) != nullptr); }
 
 constexpr TBuiltinKind kI = TBuiltinKind::kInline;
 constexpr TBuiltinRow kRows[] = {

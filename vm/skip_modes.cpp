@@ -99,7 +99,6 @@ int32_t GetSkipDisableCount() { return g_flags.disable; }
 void ResetSkipDisable() { g_flags.disable = 0; }
 
 bool IsLineRead() { return g_flags.line_read; }
-void SetLineReadFlag() { g_flags.line_read = true; }
 void SetLineRead(bool read) { g_flags.line_read = read; }
 
 void SetAlwaysReadList(std::string_view names) { g_always_read = sjis::Cut(names, 511); }

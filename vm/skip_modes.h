@@ -39,7 +39,6 @@ int32_t GetSkipDisableCount();
 void ResetSkipDisable();
 
 bool IsLineRead();
-void SetLineReadFlag();
 void SetLineRead(bool read);
 
 // Upper-case object names whose lines all count as read; cut to 511 bytes.

@@ -24,7 +24,6 @@ void Grow(TValueStack& s, int32_t needed) {
 TValue* ScratchValue() {
   ReleaseValue(g_scratch);
   g_scratch = TValue{};
-  g_scratch.i = 0;
   return &g_scratch;
 }
 
