@@ -72,7 +72,9 @@ TEST_F(Inline, TimeWaitEndsByItsRule) {
       if (!Trace().empty()) done = static_cast<int>(k) + 1;
     }
     EXPECT_EQ(done, c.done_after);
-    if (done > 0) EXPECT_EQ(Trace(), (Strings{"0,"}));
+    if (done > 0) {
+      EXPECT_EQ(Trace(), (Strings{"0,"}));
+    }
     EXPECT_FALSE(IsClockHeld());
     FreeAllThreads();
   }

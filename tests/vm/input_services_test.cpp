@@ -25,7 +25,9 @@ class InputServices : public InputScriptFixture {
     ClearBuiltinRegistry();
     FreeEnvFile();
     LoadEnvFromBytes(env);
-    if (stored_joy_use >= 0) ASSERT_EQ(WriteRegInt("SORVIN_SYSTEM", "SORVIN_RUNTIME", "JoyUse", stored_joy_use), 0);
+    if (stored_joy_use >= 0) {
+      ASSERT_EQ(WriteRegInt("SORVIN_SYSTEM", "SORVIN_RUNTIME", "JoyUse", stored_joy_use), 0);
+    }
     ASSERT_TRUE(InstallInputServices());
     SetInputHost(&input_host);
   }
@@ -51,7 +53,11 @@ TEST_F(InputServices, AThreadResetFreesItsRegionsAndItsEventHandlers) {
   Object("start", ".func $h@T h\nh:\n  return\n");
   TScriptThread* t = CreateScriptThread(5);
   SwitchThread(t);
-  AddClickRegion(*t, TClickRegion{.id = 1, .w = 10, .h = 10});
+  TClickRegion region{};
+  region.id = 1;
+  region.w = 10;
+  region.h = 10;
+  AddClickRegion(*t, region);
   AddEventHandler(0x1234, Crc32String("$h@T"), false);
   ASSERT_NE(ClickRegions(*t), nullptr);
   ASSERT_NE(EventHandlerListHead(), nullptr);

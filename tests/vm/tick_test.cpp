@@ -103,7 +103,9 @@ TEST_F(Tick, SkipTruthTable) {
     if (c.cancel_down) host.down.insert(kInputCancel);
     EXPECT_EQ(IsSkipping(), c.expect);
     EXPECT_EQ(IsSkipRead(), c.skip_read_after);
-    if (c.cancel_down) EXPECT_FALSE(host.caps_lock);
+    if (c.cancel_down) {
+      EXPECT_FALSE(host.caps_lock);
+    }
   }
 }
 
