@@ -1,7 +1,7 @@
 #include "app/data_sets.h"
 
 #include "host/file_layer.h"
-#include "vm/run_mode.h"
+#include "vm/exec/run_mode.h"
 
 namespace sorvin {
 namespace {
@@ -35,7 +35,8 @@ void RegisterGameDataSets() {
     const char* base;
     bool sound_only;
   };
-  for (Group g : {Group{"data", false}, Group{"slowdata", false}, Group{"stream", true}, Group{"voice", true}}) {
+  for (Group g :
+       {Group{"data", false}, Group{"slowdata", false}, Group{"stream", true}, Group{"voice", true}}) {
     for (const std::string& name : NumberedDataSetNames(g.base)) {
       CacheArchiveOnDisk(name);
       RegisterArchiveSource(name, g.sound_only);

@@ -4,8 +4,8 @@
 
 #include "graphics/builtins/page_builtins.h"
 #include "graphics/builtins/sprite_builtins.h"
-#include "vm/builtin_registry.h"
-#include "vm/vm_services.h"
+#include "vm/dispatch/builtin_registry.h"
+#include "vm/dispatch/vm_services.h"
 
 namespace sorvin {
 namespace {

@@ -5,7 +5,8 @@
 
 namespace sorvin {
 
-// Installs the VM services and registers the VM and graphics families; false when a row was refused (reported).
+// Installs the VM services and registers the VM and graphics families; false when a row was refused
+// (reported).
 bool RegisterEngineBuiltins();
 
 }  // namespace sorvin

@@ -2,8 +2,8 @@
 
 #include "app/pending_steps.h"
 #include "app/shutdown.h"
-#include "graphics/compositor.h"
-#include "graphics/dirty_grid.h"
+#include "graphics/pages/dirty_grid.h"
+#include "graphics/screen/compositor.h"
 #include "host/input_cursor.h"
 #include "host/input_joystick.h"
 #include "host/input_state.h"
@@ -11,8 +11,8 @@
 #include "host/settings_options.h"
 #include "host/settings_registry.h"
 #include "platform/process.h"
-#include "vm/builtin_host.h"
-#include "vm/vm_host.h"
+#include "vm/dispatch/builtin_host.h"
+#include "vm/dispatch/vm_host.h"
 
 namespace sorvin {
 namespace {

@@ -4,7 +4,7 @@
 // check marks and requests). Installed once by start-up.
 #pragma once
 
-#include "vm/host_links.h"
+#include "vm/dispatch/host_links.h"
 
 namespace sorvin {
 

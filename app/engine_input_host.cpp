@@ -1,7 +1,6 @@
 #include "app/engine_hosts.h"
-
 #include "app/pending_steps.h"
-#include "graphics/screen_view.h"
+#include "graphics/screen/screen_view.h"
 
 namespace sorvin {
 namespace {
@@ -16,7 +15,9 @@ class EngineInputHost : public VmInputHost {
   int32_t WindowToPageY(int32_t y) override { return sorvin::WindowToPageY(y); }
   int32_t PageToWindowX(int32_t x) override { return sorvin::PageToWindowX(x); }
   int32_t PageToWindowY(int32_t y) override { return sorvin::PageToWindowY(y); }
-  bool IsWindowPointOnScreen(int32_t x, int32_t y) override { return sorvin::IsWindowPointOnScreen(x, y) != 0; }
+  bool IsWindowPointOnScreen(int32_t x, int32_t y) override {
+    return sorvin::IsWindowPointOnScreen(x, y) != 0;
+  }
   void CheckMenuItem(int32_t id, bool checked) override { pending::CheckMenuItem(id, checked); }
 };
 

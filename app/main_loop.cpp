@@ -5,24 +5,24 @@
 #include "app/engine_state.h"
 #include "app/pending_steps.h"
 #include "app/run_frame.h"
-#include "graphics/dirty_grid.h"
-#include "graphics/page_store.h"
-#include "graphics/screen_view.h"
-#include "graphics/sprite.h"
+#include "graphics/pages/dirty_grid.h"
+#include "graphics/pages/page_store.h"
+#include "graphics/screen/screen_view.h"
+#include "graphics/sprites/sprite.h"
 #include "host/crc32.h"
 #include "host/message_box.h"
 #include "host/settings_env.h"
 #include "host/settings_options.h"
 #include "host/settings_registry.h"
 #include "platform/text_encoding.h"
-#include "vm/event_codes.h"
-#include "vm/event_handlers.h"
-#include "vm/interpreter.h"
-#include "vm/run_mode.h"
-#include "vm/script_error.h"
-#include "vm/script_loader.h"
-#include "vm/value_stack.h"
-#include "vm/vm_services.h"
+#include "vm/dispatch/vm_services.h"
+#include "vm/errors/script_error.h"
+#include "vm/events/event_codes.h"
+#include "vm/events/event_handlers.h"
+#include "vm/exec/interpreter.h"
+#include "vm/exec/run_mode.h"
+#include "vm/objects/script_loader.h"
+#include "vm/values/value_stack.h"
 
 namespace sorvin {
 namespace {
@@ -46,16 +46,24 @@ uint8_t* FindInitFunction() {
 
 void ReportMissingEntry(const std::string& name) {
   // Running on from the object's start would execute at a wrong place; say so in every mode.
-  if (GetRunMode() == kRunDevelopment) ReportScriptError(Jp("[%s]実行関数が設定されていません。"), name.c_str());
-  else ShowError(Jp("[%s]実行関数が設定されていません。"), name.c_str());
+  if (GetRunMode() == kRunDevelopment)
+    ReportScriptError(Jp("[%s]実行関数が設定されていません。"), name.c_str());
+  else
+    ShowError(Jp("[%s]実行関数が設定されていません。"), name.c_str());
 }
 
 }  // namespace
 
 const TMainLoopSteps& EngineMainLoopSteps() {
   static const TMainLoopSteps steps{
-      PrepareExecSteps, LoadScriptObject,          RunInterpreter,  FireRunStart, pending::LoadSaveFile,
-      pending::RestartSavedSound, pending::GetSavedWindowFlag, AfterRun,
+      PrepareExecSteps,
+      LoadScriptObject,
+      RunInterpreter,
+      FireRunStart,
+      pending::LoadSaveFile,
+      pending::RestartSavedSound,
+      pending::GetSavedWindowFlag,
+      AfterRun,
   };
   return steps;
 }
@@ -75,7 +83,8 @@ bool RunInitPass(const TMainLoopSteps& steps) {
   KeepAllPages();
   KeepEventHandlers();
   SetEventHandlerLock(false);
-  if (!GetIgnoreScreenModeSetting() && GetSaveScreenposSetting()) pending::SetFullScreen(EngineState().win_stat);
+  if (!GetIgnoreScreenModeSetting() && GetSaveScreenposSetting())
+    pending::SetFullScreen(EngineState().win_stat);
   return true;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "vm/script_object.h"
+#include "vm/objects/script_object.h"
 
 namespace sorvin {
 

@@ -1,16 +1,16 @@
 #include "app/run_frame.h"
 
 #include "app/pending_steps.h"
-#include "graphics/screen_view.h"
-#include "graphics/sprite.h"
+#include "graphics/screen/screen_view.h"
+#include "graphics/sprites/sprite.h"
 #include "host/input_cursor.h"
 #include "host/input_state.h"
-#include "vm/event_handlers.h"
-#include "vm/interpreter.h"
-#include "vm/script_thread.h"
-#include "vm/skip_modes.h"
-#include "vm/var_table.h"
-#include "vm/vm_clock.h"
+#include "vm/events/event_handlers.h"
+#include "vm/exec/interpreter.h"
+#include "vm/exec/script_thread.h"
+#include "vm/exec/skip_modes.h"
+#include "vm/exec/vm_clock.h"
+#include "vm/values/var_table.h"
 
 namespace sorvin {
 namespace {

@@ -3,7 +3,7 @@
 #include "app/engine_state.h"
 #include "app/pending_steps.h"
 #include "app/run_frame.h"
-#include "graphics/screen_view.h"
+#include "graphics/screen/screen_view.h"
 #include "host/env_file.h"
 #include "host/message_box.h"
 #include "host/registry.h"
@@ -13,8 +13,8 @@
 #include "platform/screen_placement.h"
 #include "platform/text_encoding.h"
 #include "platform/window_queue.h"
-#include "vm/run_mode.h"
-#include "vm/script_object.h"
+#include "vm/exec/run_mode.h"
+#include "vm/objects/script_object.h"
 
 namespace sorvin {
 namespace {

@@ -21,7 +21,7 @@
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/text_encoding.h"
-#include "vm/run_mode.h"
+#include "vm/exec/run_mode.h"
 
 namespace sorvin {
 namespace {
@@ -56,7 +56,8 @@ void FindSettingsFile(const std::string& program_folder) {
     if (DataFileExists(kSettingsFileName)) return;
     if (attempt == 0) ChangeCurrentHostFolder(program_folder);
   }
-  ShowError("%s", Jp("起動に必要なファイルが不足しています。\nインストールの異常終了、起動するフォルダ異常、等を確認してください。\n"
+  ShowError("%s", Jp("起動に必要なファイルが不足しています。\nインストールの異常終了、起動するフォルダ異常、"
+                     "等を確認してください。\n"
                      "ショートカットからの起動は作業フォルダの設定をご確認ください。"));
   QuitProcess(-1);
 }
@@ -68,7 +69,8 @@ void ReadDevelopmentFolders() {
   s.save_folder.clear();
   s.disk_cache_folder.clear();
   if (GetRunMode() != kRunDevelopment) return;
-  TDevFolders folders = FirstDevReading(DevFileLines(ReadDevFile()), CurrentHostFolder(), KeepDiskCacheByMedium);
+  TDevFolders folders =
+      FirstDevReading(DevFileLines(ReadDevFile()), CurrentHostFolder(), KeepDiskCacheByMedium);
   s.save_folder = folders.save_folder;
   s.disk_cache_folder = folders.disk_cache_folder;
   if (!s.save_folder.empty()) SetSaveFolder(s.save_folder);
@@ -79,13 +81,15 @@ void ReadDevelopmentFolders() {
 void HoldSingleInstance() {
   static InstanceLock lock;
   switch (lock.Acquire(GetTitleBarSetting())) {
-    case TInstanceLockResult::kAcquired: return;
+    case TInstanceLockResult::kAcquired:
+      return;
     case TInstanceLockResult::kAlreadyRunning:
       ShowBox({GetTitleBarSetting(), Jp("既に起動中です"), BoxButtons::kOk, BoxIcon::kStop});
       QuitProcess(0);
     case TInstanceLockResult::kFailed:
       // Running on unguarded could let two instances write the same saves; say so and stop.
-      ShowBox({GetTitleBarSetting(), Jp("多重起動の確認ができませんでした"), BoxButtons::kOk, BoxIcon::kStop});
+      ShowBox(
+          {GetTitleBarSetting(), Jp("多重起動の確認ができませんでした"), BoxButtons::kOk, BoxIcon::kStop});
       QuitProcess(1);
   }
 }
@@ -94,7 +98,8 @@ void CheckAbnormalEnd() {
   TEngineState& s = EngineState();
   if (ReadEngineRegInt("AbnormalTerminateFlg", 0) != 0 && GetRunMode() == kRunDevelopment) {
     BoxRequest ask{Jp("異常終了の検出"),
-                   Jp("前回のプログラム実行時に異常終了が確認されました。\n繰り返し異常終了が確認される場合はＨＤＤキャッシュの破損が考えられます。"
+                   Jp("前回のプログラム実行時に異常終了が確認されました。\n繰り返し異常終了が確認される場合は"
+                      "ＨＤＤキャッシュの破損が考えられます。"
                       "\n\nＨＤＤキャッシュを破棄しますか？（推奨）\n"),
                    BoxButtons::kYesNo, BoxIcon::kExclamation};
     if (ShowBox(ask) == BoxAnswer::kYes) s.discard_cache = 1;

@@ -11,9 +11,9 @@
 #include "app/shutdown.h"
 #include "app/startup.h"
 #include "app/window_geometry.h"
-#include "graphics/image_cache.h"
-#include "graphics/page_store.h"
-#include "graphics/screen_view.h"
+#include "graphics/image/image_cache.h"
+#include "graphics/pages/page_store.h"
+#include "graphics/screen/screen_view.h"
 #include "host/callbacks.h"
 #include "host/env_file.h"
 #include "host/file_layer.h"
@@ -27,8 +27,8 @@
 #include "platform/screen_placement.h"
 #include "platform/text_encoding.h"
 #include "platform/window_screen.h"
-#include "vm/input_services.h"
-#include "vm/run_mode.h"
+#include "vm/exec/run_mode.h"
+#include "vm/input/input_services.h"
 
 namespace sorvin {
 namespace {

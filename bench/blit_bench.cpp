@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "graphics/blend_rows.h"
-#include "graphics/blitters.h"
-#include "graphics/copy_workers.h"
-#include "graphics/masked_blend_paths.h"
-#include "graphics/page_store.h"
-#include "graphics/scaled_copy.h"
+#include "graphics/blit/blend_rows.h"
+#include "graphics/blit/blitters.h"
+#include "graphics/blit/masked_blend_paths.h"
+#include "graphics/pages/page_store.h"
+#include "graphics/scale/copy_workers.h"
+#include "graphics/scale/scaled_copy.h"
 
 namespace sorvin {
 namespace {
@@ -85,7 +85,8 @@ Pages MakePages(Size s) {
 using PageOp = void (*)(const Pages&, Size);
 
 // Bytes touched per pixel: the copies read and write 3, blends read two and write one, the
-// masked blend also reads the mask (from an 8-bit source it reads one byte where a 24-bit reads 3); a fill only writes, so memcpy of its bytes is its reference.
+// masked blend also reads the mask (from an 8-bit source it reads one byte where a 24-bit reads 3); a fill
+// only writes, so memcpy of its bytes is its reference.
 struct TOpCase {
   const char* name;
   size_t touched_per_pixel;
@@ -93,20 +94,31 @@ struct TOpCase {
 };
 
 const TOpCase kOps[] = {
-    {"Copy", 6, [](const Pages& p, Size s) { CopyPageRect(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}); }},
+    {"Copy", 6,
+     [](const Pages& p, Size s) {
+       CopyPageRect(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h});
+     }},
     {"Fill", 6,
      [](const Pages& p, Size s) {
        TPageRect r{0, 0, s.w, s.h};
        FillPageRect(p.dst24, &r, 0x123456);
      }},
     {"Blend", 9,
-     [](const Pages& p, Size s) { BlendCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 100); }},
+     [](const Pages& p, Size s) {
+       BlendCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 100);
+     }},
     {"MaskedBlend", 10,
-     [](const Pages& p, Size s) { MaskedBlendCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 0); }},
+     [](const Pages& p, Size s) {
+       MaskedBlendCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 0);
+     }},
     {"MaskedBlend8", 8,
-     [](const Pages& p, Size s) { MaskedBlendCopy(p.src8, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 0); }},
+     [](const Pages& p, Size s) {
+       MaskedBlendCopy(p.src8, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 0);
+     }},
     {"AddCopy", 9,
-     [](const Pages& p, Size s) { AddCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 128); }},
+     [](const Pages& p, Size s) {
+       AddCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 128);
+     }},
     // Scale 1.25 about the centre writes the whole destination from 0.8 of the source.
     {"BilinearScale", 6,
      [](const Pages& p, Size s) {
@@ -139,7 +151,7 @@ void RunBilinearOnWorkers(benchmark::State& state) {
   }
   SetCopyProcessorCountForTesting(0);
   state.counters["s_per_px"] = benchmark::Counter(double(s.w) * s.h * state.iterations(),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void RegisterOps() {
@@ -147,7 +159,11 @@ void RegisterOps() {
     benchmark::RegisterBenchmark(c.name, RunOp, &c)->DenseRange(0, 2)->ArgName("size")->UseRealTime();
   }
   benchmark::RegisterBenchmark("BilinearScale/size:1", RunBilinearOnWorkers)
-      ->Arg(1)->Arg(2)->Arg(4)->ArgName("workers")->UseRealTime();
+      ->Arg(1)
+      ->Arg(2)
+      ->Arg(4)
+      ->ArgName("workers")
+      ->UseRealTime();
   for (const TOpCase& c : kOps) {
     if (std::strncmp(c.name, "MaskedBlend", 11) != 0) continue;
     for (TMaskedPath path : AvailableMaskedPaths()) {

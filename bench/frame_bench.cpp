@@ -3,13 +3,13 @@
 
 #include <vector>
 
-#include "graphics/compositor.h"
-#include "graphics/copy_workers.h"
-#include "graphics/page_store.h"
-#include "graphics/screen_surface.h"
-#include "graphics/screen_view.h"
-#include "graphics/sprite.h"
-#include "graphics/sprite_step.h"
+#include "graphics/pages/page_store.h"
+#include "graphics/scale/copy_workers.h"
+#include "graphics/screen/compositor.h"
+#include "graphics/screen/screen_surface.h"
+#include "graphics/screen/screen_view.h"
+#include "graphics/sprites/sprite.h"
+#include "graphics/sprites/sprite_step.h"
 #include "platform/clock.h"
 
 namespace sorvin {
@@ -90,7 +90,8 @@ void BM_CrossFade(benchmark::State& state) {
 void BM_200MovingSprites(benchmark::State& state) {
   Scene scene;
   std::vector<TSprite*> sprites;
-  for (int i = 0; i < 200; ++i) sprites.push_back(scene.Add(Solid(32, 32, uint8_t(i)), (i * 37) % 760, (i * 53) % 560));
+  for (int i = 0; i < 200; ++i)
+    sprites.push_back(scene.Add(Solid(32, 32, uint8_t(i)), (i * 37) % 760, (i * 53) % 560));
   int frame = 0;
   for (auto _ : state) {
     if (frame++ % 50 == 0)
@@ -120,14 +121,19 @@ void BM_ScaledPresent(benchmark::State& state) {
   for (auto _ : state) InvalidateScreenRect(nullptr);
   SetCopyProcessorCountForTesting(0);
   state.counters["s_per_px"] = benchmark::Counter(1200.0 * 900 * state.iterations(),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrossFade)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_200MovingSprites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RotatingScalingSprite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScaledPresent)->Arg(0)->Arg(1)->ArgName("processors")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScaledPresent)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("processors")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace sorvin

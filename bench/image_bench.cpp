@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/image_bytes.h"
-#include "graphics/page_store.h"
+#include "graphics/image/image_bytes.h"
+#include "graphics/pages/page_store.h"
 #include "tests/support/image_writers.h"
 
 namespace sorvin {

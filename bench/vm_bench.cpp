@@ -10,15 +10,15 @@
 
 #include "host/crc32.h"
 #include "tests/support/assembler.h"
-#include "vm/builtin_seam.h"
-#include "vm/interpreter.h"
-#include "vm/run_mode.h"
-#include "vm/script_object.h"
-#include "vm/script_thread.h"
-#include "vm/value_stack.h"
-#include "vm/var_table.h"
-#include "vm/vm_clock.h"
-#include "vm/vm_host.h"
+#include "vm/dispatch/builtin_seam.h"
+#include "vm/dispatch/vm_host.h"
+#include "vm/exec/interpreter.h"
+#include "vm/exec/run_mode.h"
+#include "vm/exec/script_thread.h"
+#include "vm/exec/vm_clock.h"
+#include "vm/objects/script_object.h"
+#include "vm/values/value_stack.h"
+#include "vm/values/var_table.h"
 
 namespace sorvin {
 namespace {
@@ -108,7 +108,8 @@ L:
 E:
   return
 )",
-     "local c, p, q = 0, 'abc', 'def' for i = 0, 999999 do local s = p .. q if s:upper() == 'ABCDEF' then c = c + 1 end end"},
+     "local c, p, q = 0, 'abc', 'def' for i = 0, 999999 do local s = p .. q if s:upper() == 'ABCDEF' then c "
+     "= c + 1 end end"},
     {"array_rmw", R"(
 .func $main@B main
 main:
@@ -132,7 +133,8 @@ L:
 E:
   return
 )",
-     "local a = {} for k = 1, 1000 do a[k] = 0 end for i = 0, 999999 do local k = i % 1000 + 1 a[k] = a[k] + 3 end"},
+     "local a = {} for k = 1, 1000 do a[k] = 0 end for i = 0, 999999 do local k = i % 1000 + 1 a[k] = a[k] + "
+     "3 end"},
     {"builtin_loop", R"(
 .func $main@B main
 main:
@@ -161,7 +163,10 @@ int ArrayNew(int32_t) {
   PushValue(v);
   return 0;
 }
-int IsAuto(int32_t) { PushInt(0); return 0; }
+int IsAuto(int32_t) {
+  PushInt(0);
+  return 0;
+}
 int TimeWaitZero(int32_t) {
   TCallFrame* f = CurrentFrame();
   if (f->wait_until == 0) {
@@ -174,10 +179,14 @@ int TimeWaitZero(int32_t) {
 }
 TBuiltinHandler Lookup(uint32_t id) {
   switch (id) {
-    case 100: return ArrayNew;
-    case 101: return IsAuto;
-    case 102: return TimeWaitZero;
-    default: return nullptr;
+    case 100:
+      return ArrayNew;
+    case 101:
+      return IsAuto;
+    case 102:
+      return TimeWaitZero;
+    default:
+      return nullptr;
   }
 }
 
@@ -198,7 +207,8 @@ uint8_t* LoadOnce(const Workload& w) {
   }
   TParsedObject parsed;
   ParseScriptObject(std::string(r.bytes.begin(), r.bytes.end()), parsed);
-  TScriptObject* o = InstallScriptObject("BENCH" + std::to_string(serial++) + ".SNO", 0, std::move(parsed), nullptr);
+  TScriptObject* o =
+      InstallScriptObject("BENCH" + std::to_string(serial++) + ".SNO", 0, std::move(parsed), nullptr);
   return FindFunctionInObject(*o, Crc32String("$main@B"));
 }
 
@@ -302,7 +312,8 @@ int main(int argc, char** argv) {
   for (const sorvin::Workload& w : sorvin::kWorkloads) {
     benchmark::RegisterBenchmark(w.name, sorvin::BM_Workload, &w)->Unit(benchmark::kMillisecond);
   }
-  benchmark::RegisterBenchmark("threads200_ticks1000", sorvin::BM_ManyThreadsYieldEveryTick)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("threads200_ticks1000", sorvin::BM_ManyThreadsYieldEveryTick)
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -3,9 +3,9 @@
 // base chain (which may be damaged, missing or lead back to itself).
 #include "fuzz/fuzz_support.h"
 #include "fuzz/seed_names.h"
-#include "graphics/image_cache.h"
-#include "graphics/image_decoders.h"
-#include "graphics/page_store.h"
+#include "graphics/image/image_cache.h"
+#include "graphics/image/image_decoders.h"
+#include "graphics/pages/page_store.h"
 #include "host/file_layer.h"
 #include "tests/support/kept_inputs.h"
 
@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<std::string> files =
-      test::SplitInput(std::string_view(reinterpret_cast<const char*>(data), size), std::size(test::kDifferenceInputFiles));
+  std::vector<std::string> files = test::SplitInput(
+      std::string_view(reinterpret_cast<const char*>(data), size), std::size(test::kDifferenceInputFiles));
   for (size_t k = 0; k < files.size(); ++k) {
     fuzz::WriteGameFile(std::string("data/") + test::kDifferenceInputFiles[k], files[k]);
   }

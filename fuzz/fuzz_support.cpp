@@ -7,7 +7,7 @@
 #include <fstream>
 #include <vector>
 
-#include "graphics/image_limits.h"
+#include "graphics/pages/image_limits.h"
 #include "platform/exit.h"
 
 namespace sorvin::fuzz {

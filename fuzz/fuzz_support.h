@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/decoded_image.h"
-#include "graphics/page.h"
+#include "graphics/image/decoded_image.h"
+#include "graphics/pages/page.h"
 #include "platform/boxes.h"
 
 namespace sorvin::fuzz {

@@ -1,7 +1,7 @@
 // The ".qv8" reader on the bytes of one file.
 #include "fuzz/fuzz_support.h"
-#include "graphics/image_bytes.h"
-#include "graphics/page_store.h"
+#include "graphics/image/image_bytes.h"
+#include "graphics/pages/page_store.h"
 
 using namespace sorvin;
 

@@ -6,13 +6,13 @@
 #include "host/file_layer.h"
 #include "tests/support/fake_vm_host.h"
 #include "tests/support/vm_run_state.h"
-#include "vm/builtin_dispatch.h"
-#include "vm/builtin_families.h"
-#include "vm/builtin_registry.h"
-#include "vm/run_mode.h"
-#include "vm/script_error.h"
-#include "vm/script_loader.h"
-#include "vm/value.h"
+#include "vm/dispatch/builtin_dispatch.h"
+#include "vm/dispatch/builtin_families.h"
+#include "vm/dispatch/builtin_registry.h"
+#include "vm/errors/script_error.h"
+#include "vm/exec/run_mode.h"
+#include "vm/objects/script_loader.h"
+#include "vm/values/value.h"
 
 using namespace sorvin;
 

@@ -4,6 +4,7 @@
 
 namespace sorvin::fuzz {
 
-inline constexpr const char* kArchiveMemberNames[] = {"start.sno", "bg01.png", "voice\\v001.ogg", "sorvin.env"};
+inline constexpr const char* kArchiveMemberNames[] = {"start.sno", "bg01.png", "voice\\v001.ogg",
+                                                      "sorvin.env"};
 
 }  // namespace sorvin::fuzz

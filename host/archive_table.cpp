@@ -17,8 +17,8 @@ uint32_t ReadLe32(const unsigned char* p) {
 bool ReadExactly(std::FILE* file, void* buf, size_t n) { return std::fread(buf, 1, n, file) == n; }
 
 // Sizes come from the offsets of the following records, so they must not go backwards.
-bool ParseV1(const unsigned char* table, uint32_t count, uint64_t table_end,
-             std::vector<TArchiveEntry>& out, uint64_t& data_end) {
+bool ParseV1(const unsigned char* table, uint32_t count, uint64_t table_end, std::vector<TArchiveEntry>& out,
+             uint64_t& data_end) {
   uint64_t prev = table_end;
   for (uint32_t i = 0; i <= count; ++i) {
     uint32_t offset = ReadLe32(table + size_t(i) * 8 + 4);
@@ -31,8 +31,8 @@ bool ParseV1(const unsigned char* table, uint32_t count, uint64_t table_end,
   return true;
 }
 
-bool ParseV2(const unsigned char* table, uint32_t count, uint64_t table_end,
-             std::vector<TArchiveEntry>& out, uint64_t& data_end) {
+bool ParseV2(const unsigned char* table, uint32_t count, uint64_t table_end, std::vector<TArchiveEntry>& out,
+             uint64_t& data_end) {
   // An empty V2 archive ends with its header, so it is still a well-formed file.
   data_end = table_end;
   for (uint32_t i = 0; i < count; ++i) {

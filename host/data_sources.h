@@ -36,9 +36,9 @@ struct TArchiveSource {
   bool sound_only = false;
   int kind = 0;  // 1 archive, 0 folder
   bool loaded = false;
-  std::vector<TArchiveEntry> entries;     // sorted by hash
-  std::vector<TFolderIndexEntry> index;   // in scan order
-  std::vector<std::string> folders;       // absolute host paths shared by the index entries
+  std::vector<TArchiveEntry> entries;    // sorted by hash
+  std::vector<TFolderIndexEntry> index;  // in scan order
+  std::vector<std::string> folders;      // absolute host paths shared by the index entries
 };
 
 struct FileLayerState {

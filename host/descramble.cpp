@@ -54,7 +54,9 @@ void Descramble(uint8_t* buffer, int32_t length, const KeyTable& key) {
 
 }  // namespace
 
-void DescrambleScriptObject(uint8_t* buffer, int32_t length) { Descramble(buffer, length, ScriptObjectKey()); }
+void DescrambleScriptObject(uint8_t* buffer, int32_t length) {
+  Descramble(buffer, length, ScriptObjectKey());
+}
 
 void DescrambleImageData(uint8_t* buffer, int32_t length) { Descramble(buffer, length, g_image_key); }
 

@@ -27,9 +27,11 @@ TArchiveSource* FindSource(std::string_view name) {
 
 // The prefix folder first, then the current folder; the path comes back absolute with the
 // spelling found on disk.
-std::optional<std::string> FindInPrefixOrCurrent(const std::string& host_name, bool (*is_kind)(const std::string&)) {
+std::optional<std::string> FindInPrefixOrCurrent(const std::string& host_name,
+                                                 bool (*is_kind)(const std::string&)) {
   const std::string& prefix = Layer().prefix;
-  for (const std::string& candidate : {prefix.empty() ? std::string() : JoinHostPath(prefix, host_name), host_name}) {
+  for (const std::string& candidate :
+       {prefix.empty() ? std::string() : JoinHostPath(prefix, host_name), host_name}) {
     if (candidate.empty()) continue;
     std::optional<std::string> found = ResolveHostPathIgnoringCase(candidate);
     if (found && is_kind(*found)) return found;

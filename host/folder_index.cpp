@@ -51,8 +51,8 @@ class FolderScanner {
     std::optional<std::string> name = Utf8ToCp932(disk_name);
     if (!name) {
       // No script text can spell this name, so it cannot be looked up.
-      std::fprintf(stderr, "data set %s: skipped file without a CP932 name: %s/%s\n",
-                   source_.name.c_str(), source_.folders[folder].c_str(), disk_name.c_str());
+      std::fprintf(stderr, "data set %s: skipped file without a CP932 name: %s/%s\n", source_.name.c_str(),
+                   source_.folders[folder].c_str(), disk_name.c_str());
       return;
     }
     if (IsIgnoredExtension(*name)) return;

@@ -21,9 +21,8 @@ constexpr int kInputCodeAux = 136;
 constexpr int kInputErase = 147;
 
 // Key map word bits.
-constexpr uint16_t kMapOwn = 0x001, kMapDecide = 0x002, kMapCancel = 0x004, kMapUp = 0x008,
-                   kMapDown = 0x010, kMapRight = 0x020, kMapLeft = 0x040, kMapAux = 0x080,
-                   kMapErase = 0x100;
+constexpr uint16_t kMapOwn = 0x001, kMapDecide = 0x002, kMapCancel = 0x004, kMapUp = 0x008, kMapDown = 0x010,
+                   kMapRight = 0x020, kMapLeft = 0x040, kMapAux = 0x080, kMapErase = 0x100;
 
 // The key map's words and the stay-in-mouse-mode flags as at start (Space gives decide).
 void FillKeyMap(uint16_t map[kInputCodeCount], uint16_t stay[kInputCodeCount]);

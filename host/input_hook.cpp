@@ -8,10 +8,10 @@
 namespace sorvin {
 namespace {
 
-constexpr int kMapCodes[] = {-1, kInputCodeDecide, kInputCodeCancel, kInputCodeAux, kInputUp,
-                             kInputDown, kInputRight, kInputLeft, kInputErase};
-constexpr uint16_t kMapBits[] = {kMapOwn, kMapDecide, kMapCancel, kMapAux, kMapUp,
-                                 kMapDown, kMapRight, kMapLeft, kMapErase};
+constexpr int kMapCodes[] = {-1,         kInputCodeDecide, kInputCodeCancel, kInputCodeAux, kInputUp,
+                             kInputDown, kInputRight,      kInputLeft,       kInputErase};
+constexpr uint16_t kMapBits[] = {kMapOwn,  kMapDecide, kMapCancel, kMapAux,  kMapUp,
+                                 kMapDown, kMapRight,  kMapLeft,   kMapErase};
 
 // A decide or cancel press ends skipping, unless the scripts forced it.
 void StopSkipping() {
@@ -47,8 +47,10 @@ void KeyDown(uint32_t vk, LParam lp) {
     for (size_t b = 0; b < std::size(kMapBits); ++b) {
       if (!(word & kMapBits[b])) continue;
       int code = b == 0 ? static_cast<int>(vk) : kMapCodes[b];
-      if (code == kInputCodeDecide || code == kInputCodeCancel || code == kInputCodeAux) PressLogical(code);
-      else PressCode(code);
+      if (code == kInputCodeDecide || code == kInputCodeCancel || code == kInputCodeAux)
+        PressLogical(code);
+      else
+        PressCode(code);
     }
   }
   InputHost& h = GetInputHost();
@@ -119,26 +121,35 @@ int32_t InputHook(Window*, uint32_t m, WParam w, LParam l) {
     case msg::kSysKeyDown:
       if (w == 0x12 && s.keys_locked) return 1;  // the menu must not open
       if (w < kInputCodeCount) {
-        if (m == msg::kKeyDown) KeyDown(static_cast<uint32_t>(w), l);
-        else if (w == 0x10) s.shift_held = true;  // Shift under Alt: only its state
+        if (m == msg::kKeyDown)
+          KeyDown(static_cast<uint32_t>(w), l);
+        else if (w == 0x10)
+          s.shift_held = true;  // Shift under Alt: only its state
       }
       return 0;
     case msg::kKeyUp:
     case msg::kSysKeyUp:
       if (w == 0x12 && s.keys_locked) return 1;
       if (w < kInputCodeCount) {
-        if (m == msg::kKeyUp) KeyUp(static_cast<uint32_t>(w));
-        else if (w == 0x10) s.shift_held = false;
+        if (m == msg::kKeyUp)
+          KeyUp(static_cast<uint32_t>(w));
+        else if (w == 0x10)
+          s.shift_held = false;
       }
       return 0;
-    case msg::kLButtonDown: case msg::kLButtonDblClk:
-    case msg::kRButtonDown: case msg::kRButtonDblClk:
-    case msg::kMButtonDown: case msg::kMButtonDblClk:
+    case msg::kLButtonDown:
+    case msg::kLButtonDblClk:
+    case msg::kRButtonDown:
+    case msg::kRButtonDblClk:
+    case msg::kMButtonDown:
+    case msg::kMButtonDblClk:
       GetInputHost().CaptureMouse(true);
       PressLogical(ButtonCode(m));
       TakePosition(l);
       return 0;
-    case msg::kLButtonUp: case msg::kRButtonUp: case msg::kMButtonUp:
+    case msg::kLButtonUp:
+    case msg::kRButtonUp:
+    case msg::kMButtonUp:
       GetInputHost().CaptureMouse(false);
       s.live.down[ButtonCode(m - 1)] = 0;
       TakePosition(l);
@@ -148,8 +159,10 @@ int32_t InputHook(Window*, uint32_t m, WParam w, LParam l) {
       return 0;
     case msg::kMouseWheel: {
       auto delta = static_cast<int16_t>((w >> 16) & 0xFFFF);
-      if (delta > 0) s.live.time[kInputWheelUp] = GetInputHost().VmClock();
-      else if (delta < 0) s.live.time[kInputWheelDown] = GetInputHost().VmClock();
+      if (delta > 0)
+        s.live.time[kInputWheelUp] = GetInputHost().VmClock();
+      else if (delta < 0)
+        s.live.time[kInputWheelDown] = GetInputHost().VmClock();
       return 0;
     }
     case msg::kMouseLeave:

@@ -37,8 +37,8 @@ constexpr uint32_t kBitOrder[] = {1, 2, 0x10, 0x20, 4, 8};
 constexpr uint32_t kModeOneKeys[] = {0x1B, 0x0D, 0x26, 0x28, 0x25, 0x27};
 constexpr uint32_t kSecondPadKeys[] = {0x27, 0x25, 0x68, 0x62, 0x64, 0x66};
 constexpr uint32_t kFirstPadKeys[] = {'Z', 'X', 'I', 'M', 'J', 'L'};
-constexpr uint32_t kReleaseOrder[] = {0x1B, 0x0D, 0x26, 0x28, 0x25, 0x27, 0x68, 0x62, 0x64,
-                                      0x66, 'Z', 'X', 'I', 'M', 'J', 'L'};
+constexpr uint32_t kReleaseOrder[] = {0x1B, 0x0D, 0x26, 0x28, 0x25, 0x27, 0x68, 0x62,
+                                      0x64, 0x66, 'Z',  'X',  'I',  'M',  'J',  'L'};
 
 void Hook() {
   if (!g_joy.hooked) {
@@ -93,20 +93,28 @@ void SetJoystickUse(int32_t use) {
   g_joy.use = use;
   WriteEngineRegInt("JoyUse", use);
   GetInputHost().CheckMenuItem(kMenuJoystick, use != 0);
-  if (use == 0) SetJoystickDevice(-1);
-  else if (use == 1) SetJoystickDevice(0);
-  else if (use == 2) SetJoystickDevice(2);
+  if (use == 0)
+    SetJoystickDevice(-1);
+  else if (use == 1)
+    SetJoystickDevice(0);
+  else if (use == 2)
+    SetJoystickDevice(2);
 }
 
 int32_t GetJoystickUse() { return g_joy.use; }
 
 void SetJoystickDevice(int32_t kind) {
-  if (kind == 0 || kind == 1) g_joy.device = kind;
-  else if (kind == 2) g_joy.device = -2;
-  else g_joy.device = -1;
+  if (kind == 0 || kind == 1)
+    g_joy.device = kind;
+  else if (kind == 2)
+    g_joy.device = -2;
+  else
+    g_joy.device = -1;
   g_joy.kept = g_joy.device;
-  if (g_joy.device == -1) UnhookJoystick();
-  else Hook();
+  if (g_joy.device == -1)
+    UnhookJoystick();
+  else
+    Hook();
 }
 
 void SetJoystickMode(int32_t mode) {
@@ -127,8 +135,10 @@ void PollJoystick() {
   Hook();
   if (g_joy.key_mode == 2 && g_joy.device == -2) {
     uint32_t second = 0;
-    if (ReadBits(1, &second)) SendChanges(g_joy.prev[1], second, kSecondPadKeys);
-    else g_joy.device = 0;
+    if (ReadBits(1, &second))
+      SendChanges(g_joy.prev[1], second, kSecondPadKeys);
+    else
+      g_joy.device = 0;
   }
   int only = g_joy.device == 1 ? 1 : 0;
   uint32_t bits = 0;
@@ -146,9 +156,12 @@ void PollJoystick() {
 }
 
 int32_t JoystickFocusHook(Window*, uint32_t message, WParam w, LParam) {
-  if (message == msg::kSetFocus) g_joy.suppressed = false;
-  else if (message == msg::kKillFocus) g_joy.suppressed = true;
-  else if (message == kMenuSelect) g_joy.suppressed = ((w >> 16) & 0xFFFF) != 0xFFFF;
+  if (message == msg::kSetFocus)
+    g_joy.suppressed = false;
+  else if (message == msg::kKillFocus)
+    g_joy.suppressed = true;
+  else if (message == kMenuSelect)
+    g_joy.suppressed = ((w >> 16) & 0xFFFF) != 0xFFFF;
   return 0;
 }
 

@@ -29,7 +29,9 @@ void InitState() {
 }
 
 int32_t Now() { return GetInputHost().VmClock(); }
-int32_t Age(int32_t stamp) { return static_cast<int32_t>(static_cast<uint32_t>(Now()) - static_cast<uint32_t>(stamp)); }
+int32_t Age(int32_t stamp) {
+  return static_cast<int32_t>(static_cast<uint32_t>(Now()) - static_cast<uint32_t>(stamp));
+}
 bool ValidCode(int code) { return code >= 0 && code < kInputCodeCount; }
 
 void ClearTables(TInputTables& t) {
@@ -53,8 +55,8 @@ void PressCode(int code) {
 bool PassPressFilter(int32_t bit) {
   TInputState& s = InputState();
   int32_t now = Now();
-  bool recent = s.filter_has_last &&
-                static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(s.filter_last)) < kFilterMs;
+  bool recent = s.filter_has_last && static_cast<int32_t>(static_cast<uint32_t>(now) -
+                                                          static_cast<uint32_t>(s.filter_last)) < kFilterMs;
   s.filter_last = now;
   s.filter_has_last = true;
   if ((s.filter_bits & bit) && s.filter_count > 0 && recent) {
@@ -126,8 +128,10 @@ void InjectAuxPress() {
 }
 
 void SetSpaceErases(int32_t on) {
-  if (on == 1) InputState().key_map[0x20] = kMapOwn | kMapErase;
-  else if (on == 0) InputState().key_map[0x20] = kMapOwn | kMapDecide;
+  if (on == 1)
+    InputState().key_map[0x20] = kMapOwn | kMapErase;
+  else if (on == 0)
+    InputState().key_map[0x20] = kMapOwn | kMapDecide;
 }
 
 bool MaskInput() {
@@ -138,9 +142,7 @@ bool MaskInput() {
 
 void UnmaskInput() { InputState().masked = false; }
 
-int32_t IsInputMasked() {
-  return InputState().masked && !GetInputHost().MenuRequestInProgress() ? 1 : 0;
-}
+int32_t IsInputMasked() { return InputState().masked && !GetInputHost().MenuRequestInProgress() ? 1 : 0; }
 
 bool LockKeys() {
   bool was_free = !InputState().keys_locked;

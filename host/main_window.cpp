@@ -33,7 +33,8 @@ std::string GetMainWindowTitle() {
 
 int32_t AddWindowHook(TWindowHook hook) {
   int n = HookCount();
-  if (!hook || n == kWindowHookSlots || std::find(g_hooks.begin(), g_hooks.begin() + n, hook) != g_hooks.begin() + n)
+  if (!hook || n == kWindowHookSlots ||
+      std::find(g_hooks.begin(), g_hooks.begin() + n, hook) != g_hooks.begin() + n)
     return 1;
   g_hooks[n] = hook;
   return 0;
@@ -57,7 +58,8 @@ LResult MainWndProc(Window* window, uint32_t message, WParam wParam, LParam lPar
   if (message == msg::kDestroy) PostQuitMessage(0);
   int32_t handled = 0;
   // A hook may add or remove hooks while it runs; the loop reads the table afresh each slot.
-  for (int i = 0; i < kWindowHookSlots && g_hooks[i]; ++i) handled |= g_hooks[i](window, message, wParam, lParam);
+  for (int i = 0; i < kWindowHookSlots && g_hooks[i]; ++i)
+    handled |= g_hooks[i](window, message, wParam, lParam);
   int32_t result = g_hook_result;
   g_hook_result = outer;
   if (handled) return result;

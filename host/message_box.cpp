@@ -75,9 +75,9 @@ BoxAnswer RunBox(Kind kind, const std::string& text) {
   return answer;
 }
 
-#define SORVIN_BOX_TEXT(text)    \
-  va_list ap;                    \
-  va_start(ap, format);          \
+#define SORVIN_BOX_TEXT(text)                   \
+  va_list ap;                                   \
+  va_start(ap, format);                         \
   std::string text = FormatBoxText(format, ap); \
   va_end(ap)
 
@@ -111,7 +111,8 @@ int AskYesNo(const char* format, ...) {
 namespace {
 [[noreturn]] void OutOfMemory(const char* caption) {
   RunOnMainThread([caption] {
-    ShowBox(BoxRequest{caption, Jp("メモリ容量が不足しています。処理を中断します。"), BoxButtons::kOk, BoxIcon::kStop});
+    ShowBox(BoxRequest{caption, Jp("メモリ容量が不足しています。処理を中断します。"), BoxButtons::kOk,
+                       BoxIcon::kStop});
     QuitProcess(-1);
   });
   QuitProcess(-1);  // not reached: the main thread ended the process

@@ -57,7 +57,8 @@ int WriteRegStringFlush(std::string_view first_level, std::string_view second_le
   return Write(first_level, second_level, name, text, true);
 }
 
-int WriteRegInt(std::string_view first_level, std::string_view second_level, std::string_view name, int32_t n) {
+int WriteRegInt(std::string_view first_level, std::string_view second_level, std::string_view name,
+                int32_t n) {
   return Write(first_level, second_level, name, std::to_string(n), false);
 }
 

@@ -25,6 +25,7 @@ int WriteRegString(std::string_view first_level, std::string_view second_level, 
 // As WriteRegString, and the value is on disk when this returns (flags that must survive a crash).
 int WriteRegStringFlush(std::string_view first_level, std::string_view second_level, std::string_view name,
                         std::string_view text);
-int WriteRegInt(std::string_view first_level, std::string_view second_level, std::string_view name, int32_t n);
+int WriteRegInt(std::string_view first_level, std::string_view second_level, std::string_view name,
+                int32_t n);
 
 }  // namespace sorvin

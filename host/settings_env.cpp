@@ -11,11 +11,37 @@ namespace sorvin {
 namespace {
 
 enum EnvInt : int {
-  kClientWidth, kClientHeight, kSpaceIndent, kIndentOffset, kNamePopup, kZepaMenu, kKinsokuType,
-  kEffectSpeed, kMojiSpeed, kAutoSpeed, kMusicVol, kVoiceVol, kSoundVol, kTalkMale, kTalkFemale,
-  kPlayMusic, kPlaySound, kGenderFree, kVoiceSkipDef, kNoUpdateOnWait0, kVoiceContinue,
-  kVoicePanning, kCtrlKeyDef, kLoadSaveDisable, kFontCacheSmart, kIgnoreScreenMode,
-  kDetectWideMonitor, kDefaultIsWide, kQuickloadFailsafe, kQuicksaveFailsafe, kEnvIntCount
+  kClientWidth,
+  kClientHeight,
+  kSpaceIndent,
+  kIndentOffset,
+  kNamePopup,
+  kZepaMenu,
+  kKinsokuType,
+  kEffectSpeed,
+  kMojiSpeed,
+  kAutoSpeed,
+  kMusicVol,
+  kVoiceVol,
+  kSoundVol,
+  kTalkMale,
+  kTalkFemale,
+  kPlayMusic,
+  kPlaySound,
+  kGenderFree,
+  kVoiceSkipDef,
+  kNoUpdateOnWait0,
+  kVoiceContinue,
+  kVoicePanning,
+  kCtrlKeyDef,
+  kLoadSaveDisable,
+  kFontCacheSmart,
+  kIgnoreScreenMode,
+  kDetectWideMonitor,
+  kDefaultIsWide,
+  kQuickloadFailsafe,
+  kQuicksaveFailsafe,
+  kEnvIntCount
 };
 
 struct TEnvIntSpec {
@@ -25,16 +51,16 @@ struct TEnvIntSpec {
 };
 
 constexpr TEnvIntSpec kIntSpecs[kEnvIntCount] = {
-    {"CLIENT_WIDTH", 640, 0},     {"CLIENT_HEIGHT", 480, 0},     {"SPACEINDENT", 1, -1},
-    {"INDENTOFFSET", 0, -999},    {"NAMEPOPUP", 1, -1},          {"ZEPAMENU", 0, -1},
-    {"KINSOKU_TYPE", 0, -1},      {"EFFECTSPEED", 1000, -1},     {"MOJISPEED", 1000, -1},
-    {"AUTOSPEED", 1000, -1},      {"MUSICVOL", 650, -1},         {"VOICEVOL", 1000, -1},
-    {"SOUNDVOL", 650, -1},        {"ISTALKMALE", 1, -1},         {"ISTALKFEMALE", 1, -1},
-    {"ISPLAYMUSIC", 1, -1},       {"ISPLAYSOUND", 1, -1},        {"GENDERFREE", 0, -1},
-    {"VOICESKIPDEF", 0, -1},      {"NOUPDATEONWAIT0", 0, -1},    {"ISVOICECONTINUE", 0, -1},
-    {"ISVOICEPANNING", 0, -1},    {"CTRLKEYDEF", 0, -1},         {"LOADSAVEDISABLE", 0, -1},
-    {"FONTCACHESMART", 0, -1},    {"IGNORESCREENMODE", 0, -1},   {"DETECTWIDEMONITOR", 1, -1},
-    {"DEFAULTISWIDE", 0, -1},     {"QUICKLOAD_FAILSAFE", 2, -1}, {"QUICKSAVE_FAILSAFE", 0, -1},
+    {"CLIENT_WIDTH", 640, 0},  {"CLIENT_HEIGHT", 480, 0},     {"SPACEINDENT", 1, -1},
+    {"INDENTOFFSET", 0, -999}, {"NAMEPOPUP", 1, -1},          {"ZEPAMENU", 0, -1},
+    {"KINSOKU_TYPE", 0, -1},   {"EFFECTSPEED", 1000, -1},     {"MOJISPEED", 1000, -1},
+    {"AUTOSPEED", 1000, -1},   {"MUSICVOL", 650, -1},         {"VOICEVOL", 1000, -1},
+    {"SOUNDVOL", 650, -1},     {"ISTALKMALE", 1, -1},         {"ISTALKFEMALE", 1, -1},
+    {"ISPLAYMUSIC", 1, -1},    {"ISPLAYSOUND", 1, -1},        {"GENDERFREE", 0, -1},
+    {"VOICESKIPDEF", 0, -1},   {"NOUPDATEONWAIT0", 0, -1},    {"ISVOICECONTINUE", 0, -1},
+    {"ISVOICEPANNING", 0, -1}, {"CTRLKEYDEF", 0, -1},         {"LOADSAVEDISABLE", 0, -1},
+    {"FONTCACHESMART", 0, -1}, {"IGNORESCREENMODE", 0, -1},   {"DETECTWIDEMONITOR", 1, -1},
+    {"DEFAULTISWIDE", 0, -1},  {"QUICKLOAD_FAILSAFE", 2, -1}, {"QUICKSAVE_FAILSAFE", 0, -1},
 };
 
 enum EnvText : int { kRegGlobal, kRegLocal, kTitleBar, kAltGender, kEnvTextCount };

@@ -39,8 +39,12 @@ int32_t GetRegHeight3Setting() {
 }
 
 int32_t GetSaveScreenposSetting() { return ReadEngineRegInt("SaveScreenpos", 1); }
-int32_t GetQuickloadFailsafe() { return ReadEngineRegInt("QuickloadFailsafe", GetQuickloadFailsafeDefault()); }
-int32_t GetQuicksaveFailsafe() { return ReadEngineRegInt("QuicksaveFailsafe", GetQuicksaveFailsafeDefault()); }
+int32_t GetQuickloadFailsafe() {
+  return ReadEngineRegInt("QuickloadFailsafe", GetQuickloadFailsafeDefault());
+}
+int32_t GetQuicksaveFailsafe() {
+  return ReadEngineRegInt("QuicksaveFailsafe", GetQuicksaveFailsafeDefault());
+}
 int32_t GetFontShadowSetting() { return ReadEngineRegInt("FontShadow", 1); }
 int32_t GetFuchidoriSetting() { return ReadEngineRegInt("Fuchidori", 1); }
 int32_t GetFontBoldSetting() { return ReadEngineRegInt("FontBold", 0); }

@@ -10,8 +10,7 @@ namespace {
 class StderrBoxBackend : public BoxBackend {
  public:
   BoxAnswer Show(const BoxRequest& r) override {
-    std::fprintf(stderr, "[%s] %s\n", Cp932ToUtf8Lossy(r.caption).c_str(),
-                 Cp932ToUtf8Lossy(r.text).c_str());
+    std::fprintf(stderr, "[%s] %s\n", Cp932ToUtf8Lossy(r.caption).c_str(), Cp932ToUtf8Lossy(r.text).c_str());
     return DeclineAnswer(r.buttons);
   }
 };
@@ -23,9 +22,12 @@ BoxBackend* g_backend = nullptr;
 
 BoxAnswer DeclineAnswer(BoxButtons buttons) {
   switch (buttons) {
-    case BoxButtons::kRetryCancel: return BoxAnswer::kCancel;
-    case BoxButtons::kYesNo: return BoxAnswer::kNo;
-    case BoxButtons::kOk: break;
+    case BoxButtons::kRetryCancel:
+      return BoxAnswer::kCancel;
+    case BoxButtons::kYesNo:
+      return BoxAnswer::kNo;
+    case BoxButtons::kOk:
+      break;
   }
   return BoxAnswer::kOk;
 }

@@ -9,7 +9,7 @@ namespace sorvin {
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual uint32_t NowMs() = 0;     // never 0
+  virtual uint32_t NowMs() = 0;  // never 0
   virtual void SleepMs(uint32_t ms) = 0;
 };
 
@@ -20,9 +20,7 @@ inline uint32_t NowMs() { return GetClock().NowMs(); }
 inline void SleepMs(uint32_t ms) { GetClock().SleepMs(ms); }
 
 // True when `now` is at or after `target`, for targets less than 2^31 ms away.
-inline bool TimeReached(uint32_t now, uint32_t target) {
-  return static_cast<int32_t>(now - target) >= 0;
-}
+inline bool TimeReached(uint32_t now, uint32_t target) { return static_cast<int32_t>(now - target) >= 0; }
 inline uint32_t ElapsedMs(uint32_t from, uint32_t to) { return to - from; }
 
 // A clock for tests that moves only when told to.

@@ -64,10 +64,14 @@ void EventAdapter::Translate(const SDL_Event& e, Window* w, std::vector<Message>
     case SDL_MOUSEBUTTONUP: {
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       uint32_t base;
-      if (e.button.button == SDL_BUTTON_LEFT) base = msg::kLButtonDown;
-      else if (e.button.button == SDL_BUTTON_RIGHT) base = msg::kRButtonDown;
-      else if (e.button.button == SDL_BUTTON_MIDDLE) base = msg::kMButtonDown;
-      else return;
+      if (e.button.button == SDL_BUTTON_LEFT)
+        base = msg::kLButtonDown;
+      else if (e.button.button == SDL_BUTTON_RIGHT)
+        base = msg::kRButtonDown;
+      else if (e.button.button == SDL_BUTTON_MIDDLE)
+        base = msg::kMButtonDown;
+      else
+        return;
       // Every second press of a run of clicks is a double click; a third is a plain press again.
       uint32_t m = !down ? base + 1 : (e.button.clicks % 2 == 0 ? base + 2 : base);
       add(m, MouseKeyState(), point(e.button.x, e.button.y));
@@ -88,8 +92,12 @@ void EventAdapter::Translate(const SDL_Event& e, Window* w, std::vector<Message>
           add(msg::kSize, msg::kSizeRestored,
               msg::MakePointLParam(e.window.data1, e.window.data2 - menu_bar_height_));
           break;
-        case SDL_WINDOWEVENT_MINIMIZED: add(msg::kSize, msg::kSizeMinimized, 0); break;
-        case SDL_WINDOWEVENT_MAXIMIZED: add(msg::kSize, msg::kSizeMaximized, 0); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          add(msg::kSize, msg::kSizeMinimized, 0);
+          break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          add(msg::kSize, msg::kSizeMaximized, 0);
+          break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           add(msg::kActivate, msg::kWaActive);
           add(msg::kSetFocus);
@@ -98,13 +106,18 @@ void EventAdapter::Translate(const SDL_Event& e, Window* w, std::vector<Message>
           add(msg::kActivate, msg::kWaInactive);
           add(msg::kKillFocus);
           break;
-        case SDL_WINDOWEVENT_LEAVE: add(msg::kMouseLeave); break;
+        case SDL_WINDOWEVENT_LEAVE:
+          add(msg::kMouseLeave);
+          break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
           if (w) w->Invalidate();
           break;
-        case SDL_WINDOWEVENT_CLOSE: add(msg::kClose); break;
-        default: break;
+        case SDL_WINDOWEVENT_CLOSE:
+          add(msg::kClose);
+          break;
+        default:
+          break;
       }
       return;
     case SDL_QUIT:  // an interrupt signal: ask as the close button does

@@ -33,7 +33,8 @@ void DrawBox(const BoxRequest& r, bool fill, std::optional<BoxAnswer>& answer, I
   std::string title = Cp932ToUtf8Lossy(r.caption) + "###sorvin_box";
   ImGui::Begin(title.c_str(), nullptr, flags);
   static const char* const kMarks[] = {"", "×", "!", "?"};  // none, stop, exclamation, question
-  static const ImVec4 kColours[] = {{0, 0, 0, 1}, {0.8f, 0.1f, 0.1f, 1}, {0.8f, 0.6f, 0.0f, 1}, {0.1f, 0.3f, 0.8f, 1}};
+  static const ImVec4 kColours[] = {
+      {0, 0, 0, 1}, {0.8f, 0.1f, 0.1f, 1}, {0.8f, 0.6f, 0.0f, 1}, {0.1f, 0.3f, 0.8f, 1}};
   int icon = static_cast<int>(r.icon);
   if (icon > 0) {
     ImGui::TextColored(kColours[icon], "%s", kMarks[icon]);
@@ -105,7 +106,8 @@ BoxAnswer ShowInOwnWindow(const BoxRequest& r, BoxBackend& fallback) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         if (e.type == SDL_DROPFILE) SDL_free(e.drop.file);
-        bool closed = e.type == SDL_WINDOWEVENT && e.window.windowID == id && e.window.event == SDL_WINDOWEVENT_CLOSE;
+        bool closed =
+            e.type == SDL_WINDOWEVENT && e.window.windowID == id && e.window.event == SDL_WINDOWEVENT_CLOSE;
         if (closed || e.type == SDL_QUIT) answer = DeclineAnswer(r.buttons);
         layer.ProcessEvent(e);
       }

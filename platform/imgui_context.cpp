@@ -58,8 +58,10 @@ void ImGuiLayer::NewFrame() {
   // The backend shows the cursor in every frame unless told not to touch it: while the engine
   // hides it (the scripts draw their own), ImGui's cursor shapes wait.
   ImGuiIO& io = ImGui::GetIO();
-  if (IsSystemCursorHidden()) io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-  else io.ConfigFlags &= ~ImGuiConfigFlags_NoMouseCursorChange;
+  if (IsSystemCursorHidden())
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  else
+    io.ConfigFlags &= ~ImGuiConfigFlags_NoMouseCursorChange;
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   if (engine_capture) SDL_CaptureMouse(SDL_TRUE);

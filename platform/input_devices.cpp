@@ -26,7 +26,8 @@ bool QueryCursorClientPos(int32_t* x, int32_t* y) {
 }
 
 void WarpCursorToClient(int32_t x, int32_t y) {
-  if (ScreenWindow* s = Screen()) SDL_WarpMouseInWindow(s->sdl_window(), x, y + s->adapter().menu_bar_height());
+  if (ScreenWindow* s = Screen())
+    SDL_WarpMouseInWindow(s->sdl_window(), x, y + s->adapter().menu_bar_height());
 }
 
 void SetMouseCapture(bool on) {

@@ -26,7 +26,8 @@ uint64_t Fnv1a64(std::string_view bytes) {
 
 std::string LockFileName(std::string_view title_cp932) {
   char name[48];
-  std::snprintf(name, sizeof name, "sorvin-%016llx.lock", static_cast<unsigned long long>(Fnv1a64(title_cp932)));
+  std::snprintf(name, sizeof name, "sorvin-%016llx.lock",
+                static_cast<unsigned long long>(Fnv1a64(title_cp932)));
   return name;
 }
 

@@ -58,8 +58,10 @@ void SetScreenWindowTopMost(bool on) {
 bool IsScreenSaverOn() { return SDL_IsScreenSaverEnabled() == SDL_TRUE; }
 
 void SetScreenSaverOn(bool on) {
-  if (on) SDL_EnableScreenSaver();
-  else SDL_DisableScreenSaver();
+  if (on)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
 }
 
 }  // namespace sorvin

@@ -19,7 +19,7 @@ struct ScreenPicture {
   const uint8_t* bits = nullptr;
   int32_t width = 0, height = 0, stride = 0;
   const uint8_t* palette_bgrx = nullptr;  // null: 24-bit rows
-  uint32_t identity = 0;  // a different picture is uploaded whole
+  uint32_t identity = 0;                  // a different picture is uploaded whole
 };
 
 // Damage in window-client coordinates; it reaches the texture at the next DrawScreenPicture.

@@ -24,7 +24,8 @@ bool PushSyntheticKey(uint32_t vk, bool down) {
     e.key.keysym.scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (vk - 'A'));
     e.key.keysym.sym = SDLK_a + static_cast<SDL_Keycode>(vk - 'A');
   } else if (vk >= '0' && vk <= '9') {
-    e.key.keysym.scancode = vk == '0' ? SDL_SCANCODE_0 : static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (vk - '1'));
+    e.key.keysym.scancode =
+        vk == '0' ? SDL_SCANCODE_0 : static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (vk - '1'));
     e.key.keysym.sym = static_cast<SDL_Keycode>(vk);
   } else {
     int sc = ScancodeFromVirtualKey(vk);

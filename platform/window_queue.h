@@ -17,7 +17,8 @@ void PostQuitMessage(int code);
 
 // Removes the oldest waiting record without blocking: first runs handed-over work, then pulls the
 // window system's events, then takes a posted record (records posted before the pull come before
-// the input it brings); with none waiting, a kPaint for an invalidated window, until it is validated. `modal` is passed to the event poll (see Window::PollEvents).
+// the input it brings); with none waiting, a kPaint for an invalidated window, until it is validated. `modal`
+// is passed to the event poll (see Window::PollEvents).
 bool PeekMessage(Message& out, bool modal = false);
 
 // Calls the record's window procedure (kPaint framed by BeginPaint/EndPaint). 0 for a thread

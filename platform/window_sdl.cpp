@@ -25,7 +25,8 @@ bool AcquireVideo(std::string* error) {
 void ReleaseVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
 bool IsDummyVideoDriver() {
-  const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : SDL_getenv("SDL_VIDEODRIVER");
+  const char* driver =
+      SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : SDL_getenv("SDL_VIDEODRIVER");
   return driver && SDL_strcasecmp(driver, "dummy") == 0;
 }
 
@@ -36,9 +37,9 @@ std::unique_ptr<Window> OpenScreenWindow(WindowProc proc, const ScreenWindowOpti
   }
   if (!AcquireVideo(error)) return nullptr;
   Uint32 flags = o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  SDL_Window* w = SDL_CreateWindow(Cp932ToUtf8Lossy(o.title).c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, o.client_width,
-                                   o.client_height + g_menu_bar_height, flags);
+  SDL_Window* w =
+      SDL_CreateWindow(Cp932ToUtf8Lossy(o.title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       o.client_width, o.client_height + g_menu_bar_height, flags);
   SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
   if (!r) {
     if (error) *error = SDL_GetError();
@@ -61,7 +62,9 @@ void SetScreenMenuBarHeight(int pixels) {
 }
 
 ScreenWindow::ScreenWindow(WindowProc proc, std::string title, SDL_Window* window, SDL_Renderer* renderer)
-    : Window(proc, std::move(title)), window_(window), renderer_(renderer),
+    : Window(proc, std::move(title)),
+      window_(window),
+      renderer_(renderer),
       imgui_(std::make_unique<ImGuiLayer>(window, renderer)) {
   adapter_.set_menu_bar_height(g_menu_bar_height);
   SDL_StartTextInput();
@@ -119,11 +122,23 @@ void ScreenWindow::PollEvents(bool modal) {
     // Events of other windows (none while the screen window is open) are dropped.
     Uint32 event_window = 0;
     switch (e.type) {
-      case SDL_WINDOWEVENT: event_window = e.window.windowID; break;
-      case SDL_KEYDOWN: case SDL_KEYUP: event_window = e.key.windowID; break;
-      case SDL_MOUSEMOTION: event_window = e.motion.windowID; break;
-      case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: event_window = e.button.windowID; break;
-      default: event_window = id; break;
+      case SDL_WINDOWEVENT:
+        event_window = e.window.windowID;
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        event_window = e.key.windowID;
+        break;
+      case SDL_MOUSEMOTION:
+        event_window = e.motion.windowID;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        event_window = e.button.windowID;
+        break;
+      default:
+        event_window = id;
+        break;
     }
     if (event_window != id && event_window != 0) {
       if (e.type == SDL_DROPFILE) SDL_free(e.drop.file);

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   if (before_window) ShowFatalError("%s", Jp("起動前のメッセージです。\n再試行しますか？"));
 
   std::string error;
-  auto window = OpenScreenWindow(MainWndProc, ScreenWindowOptions{Jp("表示確認 ウィンドウ"), 640, 480}, &error);
+  auto window =
+      OpenScreenWindow(MainWndProc, ScreenWindowOptions{Jp("表示確認 ウィンドウ"), 640, 480}, &error);
   if (!window) {
     std::fprintf(stderr, "window: %s\n", error.c_str());
     return 1;

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "graphics/compositor.h"
-#include "graphics/page_store.h"
-#include "graphics/screen_view.h"
-#include "graphics/sprite.h"
-#include "graphics/sprite_step.h"
+#include "graphics/pages/page_store.h"
+#include "graphics/screen/compositor.h"
+#include "graphics/screen/screen_view.h"
+#include "graphics/sprites/sprite.h"
+#include "graphics/sprites/sprite_step.h"
 #include "host/main_window.h"
 #include "platform/clock.h"
 #include "platform/screen_texture.h"
@@ -23,7 +23,8 @@ TPage* Background(int w, int h) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       uint8_t* q = p->Row(y) + 3 * x;
-      q[0] = uint8_t(255 * y / h), q[1] = uint8_t(128 + ((x / 32 + y / 32) % 2) * 60), q[2] = uint8_t(255 * x / w);
+      q[0] = uint8_t(255 * y / h), q[1] = uint8_t(128 + ((x / 32 + y / 32) % 2) * 60),
+      q[2] = uint8_t(255 * x / w);
     }
   return p;
 }

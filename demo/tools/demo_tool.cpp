@@ -12,7 +12,7 @@
 #include "app/engine_builtins.h"
 #include "tests/support/archive_writer.h"
 #include "tests/support/image_writers.h"
-#include "vm/builtin_registry.h"
+#include "vm/dispatch/builtin_registry.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ std::string Ball(uint32_t size) {
       double d = std::hypot(x - c, y - c) / c;
       bool in = d <= 1.0;
       uint8_t shade = in ? uint8_t(255 - 120 * d) : 0;
-      s.samples.insert(s.samples.end(), {shade, uint8_t(in ? 40 * (1 - d) : 0), uint8_t(in ? 30 : 0), uint8_t(in ? 255 : 0)});
+      s.samples.insert(s.samples.end(),
+                       {shade, uint8_t(in ? 40 * (1 - d) : 0), uint8_t(in ? 30 : 0), uint8_t(in ? 255 : 0)});
     }
   }
   return sorvin::test::WritePng(s);
@@ -68,7 +69,8 @@ int Builtins(const std::string& file) {
   sorvin::RegisterEngineBuiltins();
   std::string text;
   for (const sorvin::TBuiltinFamily* f : sorvin::RegisteredBuiltinFamilies())
-    for (const sorvin::TBuiltinRow& row : f->rows) text += std::string(row.name) + " " + std::to_string(row.id) + "\n";
+    for (const sorvin::TBuiltinRow& row : f->rows)
+      text += std::string(row.name) + " " + std::to_string(row.id) + "\n";
   return WriteFile(file, text) ? 0 : 1;
 }
 
@@ -80,7 +82,8 @@ int Pack(const std::string& archive, const std::vector<std::string>& files) {
       std::fprintf(stderr, "demo_tool: cannot read %s\n", f.c_str());
       return 1;
     }
-    members.push_back({f.substr(f.find_last_of('/') + 1), std::string(std::istreambuf_iterator<char>(in), {})});
+    members.push_back(
+        {f.substr(f.find_last_of('/') + 1), std::string(std::istreambuf_iterator<char>(in), {})});
   }
   return sorvin::test::WriteArchiveFile(archive, sorvin::test::ArcVersion::kV2, members) ? 0 : 1;
 }

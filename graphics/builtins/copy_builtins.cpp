@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "graphics/blitters.h"
+#include "graphics/blit/blitters.h"
 #include "graphics/builtins/page_builtins.h"
-#include "graphics/dirty_sink.h"
-#include "graphics/page_clip.h"
-#include "graphics/page_store.h"
-#include "graphics/scaled_copy.h"
+#include "graphics/pages/dirty_sink.h"
+#include "graphics/pages/page_clip.h"
+#include "graphics/pages/page_store.h"
+#include "graphics/scale/scaled_copy.h"
 #include "platform/random.h"
 
 namespace sorvin {

@@ -1,18 +1,18 @@
 // Built-ins that load image files into pages or ask for their sizes.
 #include <string>
 
-#include "graphics/blitters.h"
+#include "graphics/blit/blitters.h"
 #include "graphics/builtins/page_builtins.h"
-#include "graphics/dirty_sink.h"
-#include "graphics/image_cache.h"
-#include "graphics/image_decoders.h"
-#include "graphics/image_names.h"
-#include "graphics/page_clip.h"
-#include "graphics/page_store.h"
+#include "graphics/image/image_cache.h"
+#include "graphics/image/image_decoders.h"
+#include "graphics/image/image_names.h"
+#include "graphics/pages/dirty_sink.h"
+#include "graphics/pages/page_clip.h"
+#include "graphics/pages/page_store.h"
 #include "platform/sjis.h"
 #include "platform/text_encoding.h"
-#include "vm/run_mode.h"
-#include "vm/script_error.h"
+#include "vm/errors/script_error.h"
+#include "vm/exec/run_mode.h"
 
 namespace sorvin {
 namespace {

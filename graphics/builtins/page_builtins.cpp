@@ -3,15 +3,15 @@
 
 #include <algorithm>
 
-#include "graphics/blitters.h"
-#include "graphics/dirty_sink.h"
-#include "graphics/image_cache.h"
-#include "graphics/image_limits.h"
-#include "graphics/page_clip.h"
-#include "graphics/page_store.h"
-#include "graphics/sprite.h"
+#include "graphics/blit/blitters.h"
+#include "graphics/image/image_cache.h"
+#include "graphics/pages/dirty_sink.h"
+#include "graphics/pages/image_limits.h"
+#include "graphics/pages/page_clip.h"
+#include "graphics/pages/page_store.h"
+#include "graphics/sprites/sprite.h"
 #include "platform/text_encoding.h"
-#include "vm/script_error.h"
+#include "vm/errors/script_error.h"
 
 namespace sorvin {
 
@@ -67,7 +67,8 @@ int page_release(TBuiltinCall& c) {
   TPage* p = ArgPage(c, 0);
   if (!p) return PageError("page_release : ページが存在しません"), ReturnInt(c, 0);
   if (IsPageShownBySprite(p)) {
-    PageError("page_release : 指定されたページはスプライトに参照されています\n先にスプライトを解放してください");
+    PageError(
+        "page_release : 指定されたページはスプライトに参照されています\n先にスプライトを解放してください");
     return ReturnInt(c, 0);
   }
   // The front buffer stays: the window would show a freed page.
@@ -110,7 +111,8 @@ int page_set_antidata(TBuiltinCall& c) {
   TPage* m = ArgPage(c, 1);
   if (!p) return PageError("set_antidata : 設定の親ページが存在しません"), ReturnInt(c, 0);
   if (!m) return PageError("set_antidata : αページが存在しません"), ReturnInt(c, 0);
-  if (!m->is8) return PageError("page_set_antidata : αデータのページは８ビットで無いといけません"), ReturnInt(c, 0);
+  if (!m->is8)
+    return PageError("page_set_antidata : αデータのページは８ビットで無いといけません"), ReturnInt(c, 0);
   if (m->width != p->width || m->height != p->height || m == p)
     return PageError("page_set_antidata : ページの大きさをそろえる必要が有ります。"), ReturnInt(c, 0);
   TPage* old = GetMaskPage(p);
@@ -147,7 +149,8 @@ int grp_point_set(TBuiltinCall& c) {
     p->Row(y)[x] = static_cast<uint8_t>(colour);
   } else {
     uint8_t* q = p->Row(y) + 3 * x;
-    q[0] = static_cast<uint8_t>(colour >> 16), q[1] = static_cast<uint8_t>(colour >> 8), q[2] = static_cast<uint8_t>(colour);
+    q[0] = static_cast<uint8_t>(colour >> 16), q[1] = static_cast<uint8_t>(colour >> 8),
+    q[2] = static_cast<uint8_t>(colour);
   }
   MarkDirtyRect(p, TPageRect{x, y, 1, 1});
   return ReturnInt(c, 0);
@@ -166,7 +169,8 @@ int grp_extboxfill(TBuiltinCall& c) {
   if (!p) return PageError("grp_extboxfill : ページが存在しません"), ReturnInt(c, 0);
   TPageRect r = ArgRect(c, 1);
   int64_t t = ArgInt(c, 6);
-  BlendFillPageRect(p, &r, static_cast<uint32_t>(ArgInt(c, 5)), static_cast<int>(std::clamp<int64_t>(t + 1, 1, 256)));
+  BlendFillPageRect(p, &r, static_cast<uint32_t>(ArgInt(c, 5)),
+                    static_cast<int>(std::clamp<int64_t>(t + 1, 1, 256)));
   return ReturnInt(c, 0);
 }
 
@@ -181,7 +185,8 @@ TPage* Page24Rect(TBuiltinCall& c, const char* missing, const char* eight, TPage
 
 int grp_mulboxfill(TBuiltinCall& c) {
   TPageRect r;
-  TPage* p = Page24Rect(c, "grp_mulboxfill : ページが存在しません", "grp_mulboxfill : 256色には対応していません。", &r);
+  TPage* p = Page24Rect(c, "grp_mulboxfill : ページが存在しません",
+                        "grp_mulboxfill : 256色には対応していません。", &r);
   if (!p) return ReturnInt(c, 0);
   uint32_t colour = static_cast<uint32_t>(ArgInt(c, 5));
   const unsigned k[3] = {(colour >> 16 & 255) + 1, (colour >> 8 & 255) + 1, (colour & 255) + 1};
@@ -195,7 +200,8 @@ int grp_mulboxfill(TBuiltinCall& c) {
 
 int grp_reverse(TBuiltinCall& c) {
   TPageRect r;
-  TPage* p = Page24Rect(c, "grp_reverse : ページが存在しません", "grp_reverse : 256色には対応していません。", &r);
+  TPage* p =
+      Page24Rect(c, "grp_reverse : ページが存在しません", "grp_reverse : 256色には対応していません。", &r);
   if (!p) return ReturnInt(c, 0);
   for (int y = r.y; y < r.y + r.h; ++y) {
     uint8_t* q = p->Row(y) + 3 * r.x;

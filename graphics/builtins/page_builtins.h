@@ -1,8 +1,8 @@
 // The page and image built-ins of the scripts.
 #pragma once
 
-#include "graphics/page.h"
-#include "vm/builtin_registry.h"
+#include "graphics/pages/page.h"
+#include "vm/dispatch/builtin_registry.h"
 
 namespace sorvin {
 

@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-#include "graphics/compositor.h"
-#include "graphics/dirty_sink.h"
-#include "graphics/page_clip.h"
-#include "graphics/page_store.h"
-#include "graphics/sprite_step.h"
+#include "graphics/pages/dirty_sink.h"
+#include "graphics/pages/page_clip.h"
+#include "graphics/pages/page_store.h"
+#include "graphics/screen/compositor.h"
+#include "graphics/sprites/sprite_step.h"
 #include "platform/text_encoding.h"
-#include "vm/script_error.h"
-#include "vm/vm_clock.h"
+#include "vm/errors/script_error.h"
+#include "vm/exec/vm_clock.h"
 
 namespace sorvin {
 
@@ -113,11 +113,13 @@ int sprite_priority_high(TBuiltinCall& c) {
                "sprite_priority_high : 第２パラメータのスプライトが存在しません");
 }
 int sprite_priority_low_single(TBuiltinCall& c) {
-  return Place(c, PlaceSpriteLow, true, "sprite_priority_low_single : 第１パラメータのスプライトが存在しません",
+  return Place(c, PlaceSpriteLow, true,
+               "sprite_priority_low_single : 第１パラメータのスプライトが存在しません",
                "sprite_priority_low_single : 第２パラメータのスプライトが存在しません");
 }
 int sprite_priority_high_single(TBuiltinCall& c) {
-  return Place(c, PlaceSpriteHigh, true, "sprite_priority_high_single : 第１パラメータのスプライトが存在しません",
+  return Place(c, PlaceSpriteHigh, true,
+               "sprite_priority_high_single : 第１パラメータのスプライトが存在しません",
                "sprite_priority_high_single : 第２パラメータのスプライトが存在しません");
 }
 
@@ -150,7 +152,8 @@ constexpr TBuiltinRow kRows[] = {
     {0xef4581dc, "sprite_create", TBuiltinKind::kNormal, "i[iiiii*", sprite_create},
     {0xc2c3c4f4, "sprite_create_file", TBuiltinKind::kNormal, "s[iiiii*", sprite_create_file},
     {0xf6a05538, "sprite_create_transform", TBuiltinKind::kNormal, "i[iiiii*", sprite_create_transform},
-    {0xcd71fe7a, "sprite_create_file_transform", TBuiltinKind::kNormal, "s[iiiii*", sprite_create_file_transform},
+    {0xcd71fe7a, "sprite_create_file_transform", TBuiltinKind::kNormal, "s[iiiii*",
+     sprite_create_file_transform},
     {0x4ab0caef, "sprite_paste", TBuiltinKind::kNormal, "ii[ii", sprite_paste},
     {0x58b31737, "sprite_release", TBuiltinKind::kNormal, "i", sprite_release},
     {0xdcc706ef, "sprite_exists", TBuiltinKind::kNormal, "i", sprite_exists},

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "graphics/sprite.h"
-#include "vm/builtin_registry.h"
+#include "graphics/sprites/sprite.h"
+#include "vm/dispatch/builtin_registry.h"
 
 namespace sorvin {
 

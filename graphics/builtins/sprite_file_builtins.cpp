@@ -3,13 +3,13 @@
 #include <string>
 
 #include "graphics/builtins/sprite_builtins.h"
-#include "graphics/image_cache.h"
-#include "graphics/image_names.h"
-#include "graphics/page_store.h"
+#include "graphics/image/image_cache.h"
+#include "graphics/image/image_names.h"
+#include "graphics/pages/page_store.h"
 #include "platform/sjis.h"
 #include "platform/text_encoding.h"
-#include "vm/run_mode.h"
-#include "vm/script_error.h"
+#include "vm/errors/script_error.h"
+#include "vm/exec/run_mode.h"
 
 namespace sorvin {
 namespace {
@@ -82,7 +82,6 @@ TSprite* CreateFileSprite(TBuiltinCall& c) {
 }
 
 }  // namespace
-
 
 int sprite_create_file(TBuiltinCall& c) {
   CreateFileSprite(c);

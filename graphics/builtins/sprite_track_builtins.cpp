@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "graphics/builtins/sprite_builtins.h"
-#include "graphics/sprite_step.h"
+#include "graphics/sprites/sprite_step.h"
 #include "platform/text_encoding.h"
-#include "vm/script_error.h"
-#include "vm/vm_clock.h"
+#include "vm/errors/script_error.h"
+#include "vm/exec/vm_clock.h"
 
 namespace sorvin {
 namespace {
@@ -170,8 +170,7 @@ int ModifyDefine(TBuiltinCall& c, bool vertical, const char* missing) {
     v.push_back(FloatBits(f));
   }
   float& scale = vertical ? s->yscale : s->xscale;
-  if (!DefineKeyTrack(vertical ? s->ytrack : s->xtrack, v, SpriteNow(), FloatBits(scale)))
-    return TooMany(c);
+  if (!DefineKeyTrack(vertical ? s->ytrack : s->xtrack, v, SpriteNow(), FloatBits(scale))) return TooMany(c);
   return ReturnInt(c, 0);
 }
 
@@ -199,8 +198,12 @@ int sprite_xmodify_define(TBuiltinCall& c) {
 int sprite_ymodify_define(TBuiltinCall& c) {
   return ModifyDefine(c, true, "sprite_ymodify_define : スプライトが存在しません");
 }
-int sprite_xmodify_set(TBuiltinCall& c) { return ModifySet(c, false, "sprite_xmodify_set : スプライトが存在しません"); }
-int sprite_ymodify_set(TBuiltinCall& c) { return ModifySet(c, true, "sprite_ymodify_set : スプライトが存在しません"); }
+int sprite_xmodify_set(TBuiltinCall& c) {
+  return ModifySet(c, false, "sprite_xmodify_set : スプライトが存在しません");
+}
+int sprite_ymodify_set(TBuiltinCall& c) {
+  return ModifySet(c, true, "sprite_ymodify_set : スプライトが存在しません");
+}
 
 constexpr TBuiltinRow kRows[] = {
     {0xe119d5ba, "sprite_move", TBuiltinKind::kNormal, "iii[i", sprite_move},

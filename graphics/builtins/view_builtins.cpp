@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "graphics/builtins/sprite_builtins.h"
-#include "graphics/dirty_grid.h"
-#include "graphics/dirty_sink.h"
-#include "graphics/page_store.h"
-#include "graphics/screen_view.h"
+#include "graphics/pages/dirty_grid.h"
+#include "graphics/pages/dirty_sink.h"
+#include "graphics/pages/page_store.h"
+#include "graphics/screen/screen_view.h"
 #include "platform/text_encoding.h"
-#include "vm/script_error.h"
+#include "vm/errors/script_error.h"
 
 namespace sorvin {
 namespace {

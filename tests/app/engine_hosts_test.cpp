@@ -1,18 +1,19 @@
 // The engine's hosts over the input layer: what the interpreter and the dispatcher ask reaches
 // the live tables, and the input host maps the pointer with the presenter's view.
+#include "app/engine_hosts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <ostream>
 
-#include "app/engine_hosts.h"
-#include "graphics/page_store.h"
-#include "graphics/screen_view.h"
+#include "graphics/pages/page_store.h"
+#include "graphics/screen/screen_view.h"
 #include "host/input_cursor.h"
 #include "tests/host/input_fixture.h"
-#include "vm/builtin_host.h"
-#include "vm/vm_host.h"
+#include "vm/dispatch/builtin_host.h"
+#include "vm/dispatch/vm_host.h"
 
 namespace sorvin {
 namespace {
@@ -157,16 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
     Table, EngineInputHostMapping,
     ::testing::Values(MappingCase{"the whole page at 1:1", [] {}, 40, 30, 40, 30, true},
                       MappingCase{"right of the picture", [] {}, 330, 30, 330, 30, false},
-                      MappingCase{"painted 100 right, 50 down", [] { SetScreenOffset(-100, -50); }, 140, 90, 40, 40,
-                                  true},
-                      MappingCase{"left of the displaced picture", [] { SetScreenOffset(-100, -50); }, 60, 90, -40,
-                                  40, false},
-                      MappingCase{"shown at twice the size", [] { SetScreenScale(320, 240, 2000, 2000); }, 100, 60, 50,
-                                  30, true},
-                      MappingCase{"below the doubled picture", [] { SetScreenScale(320, 240, 2000, 2000); }, 100, 490,
-                                  50, 245, false},
-                      MappingCase{"x and y scaled apart", [] { SetScreenScale(320, 240, 2000, 1000); }, 100, 60, 50, 60,
-                                  true}));
+                      MappingCase{"painted 100 right, 50 down", [] { SetScreenOffset(-100, -50); }, 140, 90,
+                                  40, 40, true},
+                      MappingCase{"left of the displaced picture", [] { SetScreenOffset(-100, -50); }, 60, 90,
+                                  -40, 40, false},
+                      MappingCase{"shown at twice the size", [] { SetScreenScale(320, 240, 2000, 2000); },
+                                  100, 60, 50, 30, true},
+                      MappingCase{"below the doubled picture", [] { SetScreenScale(320, 240, 2000, 2000); },
+                                  100, 490, 50, 245, false},
+                      MappingCase{"x and y scaled apart", [] { SetScreenScale(320, 240, 2000, 1000); }, 100,
+                                  60, 50, 60, true}));
 
 }  // namespace
 }  // namespace sorvin

@@ -1,11 +1,11 @@
 #include "tests/app/engine_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -39,7 +39,8 @@ void GameFixture::WriteGame(const std::string& start_asm, bool archive, const st
   std::string object = AssembleOrFail(start_asm);
   if (archive) {
     std::filesystem::create_directories(root_.Path("game"));
-    WriteArchiveFile(root_.Path("game/update.arc"), ArcVersion::kV2, {{"sorvin.env", env}, {"start.sno", object}});
+    WriteArchiveFile(root_.Path("game/update.arc"), ArcVersion::kV2,
+                     {{"sorvin.env", env}, {"start.sno", object}});
     return;
   }
   root_.Write("game/update/sorvin.env", env);
@@ -59,8 +60,10 @@ pid_t GameFixture::Start(const std::string& cwd, const std::string& arg, const s
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    if (arg.empty()) ::execl(SORVEXEC_PATH, SORVEXEC_PATH, static_cast<char*>(nullptr));
-    else ::execl(SORVEXEC_PATH, SORVEXEC_PATH, arg.c_str(), static_cast<char*>(nullptr));
+    if (arg.empty())
+      ::execl(SORVEXEC_PATH, SORVEXEC_PATH, static_cast<char*>(nullptr));
+    else
+      ::execl(SORVEXEC_PATH, SORVEXEC_PATH, arg.c_str(), static_cast<char*>(nullptr));
     ::_exit(121);
   }
   return pid;

@@ -12,7 +12,7 @@
 namespace sorvin::test {
 
 struct EngineRun {
-  int exit_code = -1;   // -1 when it was killed or did not end in time
+  int exit_code = -1;  // -1 when it was killed or did not end in time
   bool timed_out = false;
   std::string stderr_text;
 };

@@ -21,7 +21,9 @@ std::string Log(const GameFixture& f) {
   return s.str();
 }
 
-int CountLines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+int CountLines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
 
 std::string Script(const std::string& main_body, const std::string& init_body = "") {
   return ".entry main\n.func $init@GLOBAL init\ninit:\n" + init_body + "  return\nmain:\n" + main_body;
@@ -29,8 +31,8 @@ std::string Script(const std::string& main_body, const std::string& init_body = 
 
 const std::string kEndAtOnce = std::string("  push_str \"ran\"\n  syscall_discard ") + kDebugOut +
                                " 1\n  syscall_discard " + kSystemEnd + " 0\n  return\n";
-const std::string kWaitForInput = std::string("  syscall_discard ") + kInputWait + " 0\n  syscall_discard " +
-                                  kSystemEnd + " 0\n  return\n";
+const std::string kWaitForInput =
+    std::string("  syscall_discard ") + kInputWait + " 0\n  syscall_discard " + kSystemEnd + " 0\n  return\n";
 
 TEST(EngineRun, TheSettingsFileIsFoundInTheGameFolderAfterTheFirstLookupFails) {
   GameFixture f;
@@ -48,7 +50,8 @@ TEST(EngineRun, AMissingSettingsFileStopsWithTheMessage) {
   EngineRun r = f.Run(f.elsewhere(), f.elsewhere());
   ASSERT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 255);
-  EXPECT_NE(r.stderr_text.find("起動に必要なファイルが不足しています。\nインストールの異常終了、起動するフォルダ異常、等を確認してください。\n"
+  EXPECT_NE(r.stderr_text.find("起動に必要なファイルが不足しています。\nインストールの異常終了、起動するフォ"
+                               "ルダ異常、等を確認してください。\n"
                                "ショートカットからの起動は作業フォルダの設定をご確認ください。"),
             std::string::npos)
       << r.stderr_text;
@@ -80,9 +83,10 @@ TEST(EngineRun, ASecondInstanceIsRefusedAndTerminationEndsTheFirstInOrder) {
 
 TEST(EngineRun, ARunThatEndsStartsOverAndInitRunsOnce) {
   GameFixture f;
-  std::string body = std::string("  push_int 1\n  setd.add.i #n\n  load #n\n  syscall_discard ") + kDebugOut +
-                     " 1\n  load #n\n  push_int 3\n  lt.i\n  jmp_false END\n  return\nEND:\n  syscall_discard " +
-                     kSystemEnd + " 0\n  return\n";
+  std::string body =
+      std::string("  push_int 1\n  setd.add.i #n\n  load #n\n  syscall_discard ") + kDebugOut +
+      " 1\n  load #n\n  push_int 3\n  lt.i\n  jmp_false END\n  return\nEND:\n  syscall_discard " +
+      kSystemEnd + " 0\n  return\n";
   f.WriteGame(Script(body, std::string("  push_str \"init\"\n  syscall_discard ") + kDebugOut + " 1\n"));
   EngineRun r = f.Run(f.game(), "");
   ASSERT_FALSE(r.timed_out);
@@ -102,7 +106,8 @@ TEST(EngineRun, AMissingInitFunctionIsShownAndTheProgramShutsDown) {
   EngineRun r = f.Run(f.game(), "");
   ASSERT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_NE(r.stderr_text.find("[start.ssn]に $init@GLOBAL 関数がありません"), std::string::npos) << r.stderr_text;
+  EXPECT_NE(r.stderr_text.find("[start.ssn]に $init@GLOBAL 関数がありません"), std::string::npos)
+      << r.stderr_text;
   EXPECT_EQ(Log(f).find("ran"), std::string::npos) << "no run after the failed init pass";
   EXPECT_EQ(f.Setting("AbnormalTerminateFlg"), "0");
 }
@@ -113,7 +118,8 @@ TEST(EngineRun, AStartObjectWithoutEntryIsReportedInProductModeAndEndsTheLoop) {
   EngineRun r = f.Run(f.game(), "", 30);
   ASSERT_FALSE(r.timed_out) << "the loop must not restart the object for ever";
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_NE(r.stderr_text.find("[start.sns]実行関数が設定されていません。"), std::string::npos) << r.stderr_text;
+  EXPECT_NE(r.stderr_text.find("[start.sns]実行関数が設定されていません。"), std::string::npos)
+      << r.stderr_text;
   EXPECT_EQ(f.Setting("AbnormalTerminateFlg"), "0");
 }
 

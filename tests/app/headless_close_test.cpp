@@ -42,11 +42,13 @@ void RunAndCloseFromOutside(const std::string& game) {
 TEST(HeadlessEngine, TheCloseRequestAnsweredYesEndsInOrder) {
   GTEST_FLAG_SET(death_test_style, "fast");
   test::GameFixture f;
-  f.WriteGame(".entry main\n.func $init@GLOBAL init\ninit:\n  return\nmain:\n  syscall_discard 0x008acbc0 0\n"
-              "  return\n");
+  f.WriteGame(
+      ".entry main\n.func $init@GLOBAL init\ninit:\n  return\nmain:\n  syscall_discard 0x008acbc0 0\n"
+      "  return\n");
   setenv("XDG_CONFIG_HOME", f.Path("config").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", f.Path("runtime").c_str(), 1);
-  EXPECT_EXIT(RunAndCloseFromOutside(f.game()), ::testing::ExitedWithCode(0), "box: 終了してよろしいですか？");
+  EXPECT_EXIT(RunAndCloseFromOutside(f.game()), ::testing::ExitedWithCode(0),
+              "box: 終了してよろしいですか？");
   unsetenv("XDG_CONFIG_HOME");
   unsetenv("XDG_RUNTIME_DIR");
   EXPECT_EQ(f.Setting("AbnormalTerminateFlg"), "0");

@@ -71,7 +71,8 @@ void Play(const Gesture& g) {
 
 // Runs the engine on the game; a thread waits until `ready` says the script waits, then plays
 // the gestures. Only the script can end the process with code 0.
-[[noreturn]] void RunAndPlay(const std::string& game, std::function<bool()> ready, std::vector<Gesture> gestures) {
+[[noreturn]] void RunAndPlay(const std::string& game, std::function<bool()> ready,
+                             std::vector<Gesture> gestures) {
   static test::ScriptedBoxes boxes;
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   std::thread([ready = std::move(ready), gestures = std::move(gestures)] {
@@ -112,13 +113,15 @@ class InputEndToEnd : public ::testing::Test {
 };
 
 std::string Script(const std::string& main_body, const std::string& functions = "") {
-  return ".entry main\n.func $init@GLOBAL init\ninit:\n  return\nmain:\n  push_str \"waiting\"\n  syscall_discard " +
+  return ".entry main\n.func $init@GLOBAL init\ninit:\n  return\nmain:\n  push_str \"waiting\"\n  "
+         "syscall_discard " +
          std::string(kDebugOut) + " 1\n" + main_body + functions;
 }
 
 // input_wait's mask is logged as "mask N", then the program ends.
-const std::string kWaitAndLog = std::string("  syscall ") + kInputWait + " 0\n  push_str \"mask\"\n  syscall_discard " +
-                                kDebugOut + " 2\n  syscall_discard " + kSystemEnd + " 0\n  return\n";
+const std::string kWaitAndLog = std::string("  syscall ") + kInputWait +
+                                " 0\n  push_str \"mask\"\n  syscall_discard " + kDebugOut +
+                                " 2\n  syscall_discard " + kSystemEnd + " 0\n  return\n";
 
 struct WaitCase {
   const char* what;
@@ -145,7 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WaitCase{"Enter decides", "", {Gesture::kKey, vk::kReturn}, "mask 1 "},
                       WaitCase{"Escape cancels", "", {Gesture::kKey, vk::kEscape}, "mask 2 "},
                       WaitCase{"Space decides by default", "", {Gesture::kKey, vk::kSpace}, "mask 1 "},
-                      WaitCase{"ERASEONSPACE makes Space erase", "ERASEONSPACE 1\n", {Gesture::kKey, vk::kSpace},
+                      WaitCase{"ERASEONSPACE makes Space erase",
+                               "ERASEONSPACE 1\n",
+                               {Gesture::kKey, vk::kSpace},
                                "mask 32 "},
                       WaitCase{"a left click decides", "", {Gesture::kClick, 0, 40, 30}, "mask 1 "},
                       WaitCase{"a right click cancels", "", {Gesture::kClick, 1, 40, 30}, "mask 2 "}),
@@ -156,26 +161,31 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-std::string FunctionCode(const std::string& name) { return std::to_string(static_cast<int32_t>(Crc32String(name))); }
+std::string FunctionCode(const std::string& name) {
+  return std::to_string(static_cast<int32_t>(Crc32String(name)));
+}
 
 // region_add(id, x, y, 50, 50, enter 0, leave 0, click $click@GLOBAL).
 std::string AddRegion(int id, int x, int y) {
-  return "  push_int " + FunctionCode("$click@GLOBAL") + "\n  push_int 0\n  push_int 0\n  push_int 50\n  push_int 50\n" +
-         "  push_int " + std::to_string(y) + "\n  push_int " + std::to_string(x) + "\n  push_int " + std::to_string(id) +
-         "\n  syscall_discard " + kRegionAdd + " 8\n";
+  return "  push_int " + FunctionCode("$click@GLOBAL") +
+         "\n  push_int 0\n  push_int 0\n  push_int 50\n  push_int 50\n" + "  push_int " + std::to_string(y) +
+         "\n  push_int " + std::to_string(x) + "\n  push_int " + std::to_string(id) + "\n  syscall_discard " +
+         kRegionAdd + " 8\n";
 }
 
 // The picture is painted 100 right and 50 down; region 1 lies where window (140, 90) shows the
 // page, region 2 where that window point would land without the presenter's mapping.
 TEST_F(InputEndToEnd, AClickOnTheShownRegionRunsItsHandlerThroughTheViewsMapping) {
   std::string body = std::string("  push_int -50\n  push_int -100\n  syscall_discard ") + kScreenOffset +
-                     " 2\n  syscall_discard " + kRegionClear + " 0\n" + AddRegion(1, 10, 10) + AddRegion(2, 130, 80) +
-                     "LOOP:\n  push_int 10\n  syscall_discard " + kTimeWait + " 1\n  syscall_discard " + kRegionPoll +
-                     " 0\n  jmp LOOP\n";
-  std::string click = std::string(".func $click@GLOBAL click\nclick:\n  load _id:int slot=-2\n  push_str \"clicked\"\n") +
-                      "  syscall_discard " + kDebugOut + " 2\n  syscall_discard " + kSystemEnd + " 0\n  return\n";
+                     " 2\n  syscall_discard " + kRegionClear + " 0\n" + AddRegion(1, 10, 10) +
+                     AddRegion(2, 130, 80) + "LOOP:\n  push_int 10\n  syscall_discard " + kTimeWait +
+                     " 1\n  syscall_discard " + kRegionPoll + " 0\n  jmp LOOP\n";
+  std::string click =
+      std::string(".func $click@GLOBAL click\nclick:\n  load _id:int slot=-2\n  push_str \"clicked\"\n") +
+      "  syscall_discard " + kDebugOut + " 2\n  syscall_discard " + kSystemEnd + " 0\n  return\n";
   f_.WriteGame(Script(body, click));
-  EXPECT_EXIT(RunAndPlay(f_.game(), LogSays("waiting"), {{Gesture::kMove, 0, 140, 90}, {Gesture::kClick, 0, 140, 90}}),
+  EXPECT_EXIT(RunAndPlay(f_.game(), LogSays("waiting"),
+                         {{Gesture::kMove, 0, 140, 90}, {Gesture::kClick, 0, 140, 90}}),
               ::testing::ExitedWithCode(0), "playing");
   EXPECT_NE(Log().find("clicked 1 "), std::string::npos) << Log();
   EXPECT_EQ(Log().find("clicked 2 "), std::string::npos) << Log();
@@ -188,8 +198,8 @@ TEST_F(InputEndToEnd, TheDemoGameEndsOnAKeyPress) {
     if (*started == std::chrono::steady_clock::time_point{}) *started = std::chrono::steady_clock::now();
     return std::chrono::steady_clock::now() - *started > 4s;
   };
-  EXPECT_EXIT(RunAndPlay(SORVIN_DEMO_GAME, ready, {{Gesture::kKey, vk::kReturn}}), ::testing::ExitedWithCode(0),
-              "playing");
+  EXPECT_EXIT(RunAndPlay(SORVIN_DEMO_GAME, ready, {{Gesture::kKey, vk::kReturn}}),
+              ::testing::ExitedWithCode(0), "playing");
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 // The control flow of the init pass and the main loop over a scripted interpreter, and the
 // close request's two answers.
+#include "app/main_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
 #include "app/shutdown.h"
-#include "graphics/screen_view.h"
+#include "graphics/screen/screen_view.h"
 #include "host/crc32.h"
 #include "host/main_window.h"
 #include "host/settings_options.h"
@@ -16,11 +17,11 @@
 #include "platform/window_queue.h"
 #include "tests/support/scripted_boxes.h"
 #include "tests/support/temp_folder.h"
-#include "vm/interpreter.h"
-#include "vm/run_mode.h"
-#include "vm/script_error.h"
-#include "vm/script_thread.h"
-#include "vm/value_stack.h"
+#include "vm/errors/script_error.h"
+#include "vm/exec/interpreter.h"
+#include "vm/exec/run_mode.h"
+#include "vm/exec/script_thread.h"
+#include "vm/values/value_stack.h"
 
 namespace sorvin {
 namespace {
@@ -95,10 +96,11 @@ TEST_F(MainLoopTest, ALoadRepeatsTheRunWithTheSavedFlagsAndAnEndedRunStartsOver)
   SetNextStartScript("other");
   RunMainLoop(kSteps);
   std::vector<std::string> want{
-      "prepare", "load other",   "fire 0 '' 0",   "run at 2",      "after run",  // fresh run
-      "prepare", "load save",    "restart sound", "fire 1 '' 1",   "run at none", "after run",  // the save sets the position
-      "prepare", "load start",   "fire 0 '' 0",   "run at 2",      "after run",  // restart name used once
-      "prepare", "load start",   "fire 0 '' 0",   "run at 2",      "after run",  // 7 ends the loop
+      "prepare",   "load other", "fire 0 '' 0",   "run at 2",    "after run",  // fresh run
+      "prepare",   "load save",  "restart sound", "fire 1 '' 1", "run at none",
+      "after run",                                                             // the save sets the position
+      "prepare",   "load start", "fire 0 '' 0",   "run at 2",    "after run",  // restart name used once
+      "prepare",   "load start", "fire 0 '' 0",   "run at 2",    "after run",  // 7 ends the loop
   };
   EXPECT_EQ(rec_.calls, want);
 }

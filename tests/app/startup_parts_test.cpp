@@ -13,7 +13,7 @@
 #include "platform/process.h"
 #include "tests/support/archive_writer.h"
 #include "tests/support/temp_folder.h"
-#include "vm/run_mode.h"
+#include "vm/exec/run_mode.h"
 
 namespace sorvin {
 namespace {
@@ -47,8 +47,10 @@ class RunModeTest : public InFolder, public ::testing::WithParamInterface<RunMod
 
 TEST_P(RunModeTest, DecidedByTheDevelopmentDataSets) {
   for (const std::string& f : GetParam().files) {
-    if (f[0] == '!') ASSERT_TRUE(test::WriteArchiveFile(dir_.Path(f.substr(1)), test::ArcVersion::kV2, {{"a.txt", "x"}}));
-    else dir_.Write(f, "x");
+    if (f[0] == '!')
+      ASSERT_TRUE(test::WriteArchiveFile(dir_.Path(f.substr(1)), test::ArcVersion::kV2, {{"a.txt", "x"}}));
+    else
+      dir_.Write(f, "x");
   }
   DecideRunMode();
   EXPECT_EQ(GetRunMode(), GetParam().expected) << GetParam().what;
@@ -60,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RunModeCase{"update folder with a file", {"update/sorvin.env"}, kRunDevelopment},
                       RunModeCase{"update archive only", {"!update.arc"}, kRunProduct},
                       RunModeCase{"numbered fastdata folder", {"fastdata3/a.sno"}, kRunDevelopment},
-                      RunModeCase{"a folder beside archives", {"!update.arc", "!fastdata.arc", "update5/x.png"},
+                      RunModeCase{"a folder beside archives",
+                                  {"!update.arc", "!fastdata.arc", "update5/x.png"},
                                   kRunDevelopment}));
 
 TEST(DataSetNames, NumberedNamesRunDownToThePlainName) {

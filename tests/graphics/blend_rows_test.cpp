@@ -1,7 +1,6 @@
+#include "graphics/blit/blend_rows.h"
+
 #include <gtest/gtest.h>
-
-
-#include "graphics/blend_rows.h"
 
 namespace sorvin::test {
 namespace {
@@ -30,8 +29,8 @@ TEST(BlendRowsTest, LevelBlendBoundaries) {
   BlendRow24(out, a, b, 1, 0);
   EXPECT_EQ(out[0], 200);  // L = 0: the source (b) covers
   BlendRow24(out, a, b, 1, 255);
-  EXPECT_EQ(out[2], 30);   // L = 255: the destination (a) stays
-  BlendRow24(out, a, b, 1, -2);   // clamped: no byte wrap turns white black
+  EXPECT_EQ(out[2], 30);         // L = 255: the destination (a) stays
+  BlendRow24(out, a, b, 1, -2);  // clamped: no byte wrap turns white black
   EXPECT_EQ(out[0], 200);
   BlendRow24(out, a, b, 1, 999);
   EXPECT_EQ(out[0], 10);

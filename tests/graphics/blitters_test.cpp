@@ -1,4 +1,4 @@
-#include "graphics/blitters.h"
+#include "graphics/blit/blitters.h"
 
 #include <vector>
 
@@ -44,10 +44,11 @@ TEST_F(BlittersTest, BlendFillWeights) {
   BlendFillPageRect(p, &r, 0x00FF0000u, 256);
   EXPECT_EQ(Get24(p, 0, 0), (Px{100, 100, 100}));  // b = 256 leaves the page
   BlendFillPageRect(p, &r, 0x00FF0000u, 1);
-  EXPECT_EQ(Get24(p, 0, 0), (Px{255, 0, 0}));      // b = 1 gives the colour
+  EXPECT_EQ(Get24(p, 0, 0), (Px{255, 0, 0}));  // b = 1 gives the colour
   r = {1, 0, 1, 1};
   BlendFillPageRect(p, &r, 0x00C80000u, 129);
-  EXPECT_EQ(Get24(p, 1, 0), (Px{uint8_t((100 * 129 + 200 * 128) >> 8), uint8_t((100 * 129) >> 8), uint8_t((100 * 129) >> 8)}));
+  EXPECT_EQ(Get24(p, 1, 0), (Px{uint8_t((100 * 129 + 200 * 128) >> 8), uint8_t((100 * 129) >> 8),
+                                uint8_t((100 * 129) >> 8)}));
   TPage* p8 = FilledPage8(1, 1, 10);
   r = {0, 0, 1, 1};
   BlendFillPageRect(p8, &r, 0xFFFFFFF0u, 2);  // a huge colour value stays defined
@@ -169,7 +170,8 @@ TEST_F(BlittersTest, AddCopyLevels) {
   struct {
     int level;
     uint8_t expect;
-  } cases[] = {{0, 100 + 254 > 255 ? 255 : 0}, {255, 100}, {-40, 255}, {200, uint8_t(100 + ((255 * 55) >> 8))}};
+  } cases[] = {
+      {0, 100 + 254 > 255 ? 255 : 0}, {255, 100}, {-40, 255}, {200, uint8_t(100 + ((255 * 55) >> 8))}};
   for (auto c : cases) {
     TPage* s = FilledPage24(1, 1, Px{255, 255, 255});
     TPage* d = FilledPage24(1, 1, Px{100, 100, 100});
@@ -206,8 +208,9 @@ TEST_F(BlittersTest, PlaneProductsAndTables) {
   EXPECT_EQ(Pixels(d), (std::vector<uint8_t>{200 >> 8, (200 * 128) >> 8, 200}));
   TPage* e = FilledPage8(3, 1, 200);
   RevMulCopy8(s, {0, 0, 3, 1}, e, {0, 0, 3, 1});
-  EXPECT_EQ(Pixels(e), (std::vector<uint8_t>{uint8_t(255 - ((55 * 256) >> 8)), uint8_t(255 - ((55 * 129) >> 8)),
-                                              uint8_t(255 - ((55 * 1) >> 8))}));
+  EXPECT_EQ(Pixels(e),
+            (std::vector<uint8_t>{uint8_t(255 - ((55 * 256) >> 8)), uint8_t(255 - ((55 * 129) >> 8)),
+                                  uint8_t(255 - ((55 * 1) >> 8))}));
   TPage* d24 = CreatePage24(3, 1, false);
   MulCopy8(s, {0, 0, 3, 1}, d24, {0, 0, 3, 1});
   EXPECT_EQ(Pixels(d24), std::vector<uint8_t>(9, 0));

@@ -15,10 +15,15 @@ TEST_F(BmpPngTest, BmpKinds) {
   std::vector<uint8_t> pal(256 * 3);
   for (int i = 0; i < 256 * 3; ++i) pal[i] = static_cast<uint8_t>(i * 7);
   Put("p8.bmp", WriteBmp({.width = 3, .height = 2, .bpp = 8, .palette = pal, .pixels = {1, 2, 3, 4, 5, 6}}));
-  Put("small.bmp", WriteBmp({.width = 2, .height = 1, .bpp = 8, .clr_used = 2, .palette = pal, .pixels = {1, 0}}));
-  Put("core.bmp", WriteBmp({.width = 2, .height = 2, .bpp = 24, .core_header = true,
+  Put("small.bmp",
+      WriteBmp({.width = 2, .height = 1, .bpp = 8, .clr_used = 2, .palette = pal, .pixels = {1, 0}}));
+  Put("core.bmp", WriteBmp({.width = 2,
+                            .height = 2,
+                            .bpp = 24,
+                            .core_header = true,
                             .pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}));
-  Put("top.bmp", WriteBmp({.width = 1, .height = 2, .bpp = 24, .top_down = true, .pixels = {1, 2, 3, 4, 5, 6}}));
+  Put("top.bmp",
+      WriteBmp({.width = 1, .height = 2, .bpp = 24, .top_down = true, .pixels = {1, 2, 3, 4, 5, 6}}));
   Put("thin.bmp", WriteBmp({.width = 1, .height = 3, .bpp = 24, .pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9}}));
   Put("a32.bmp", WriteBmp({.width = 2, .height = 1, .bpp = 32, .pixels = {1, 2, 3, 0, 4, 5, 6, 200}}));
   Put("z32.bmp", WriteBmp({.width = 2, .height = 1, .bpp = 32, .pixels = {1, 2, 3, 0, 4, 5, 6, 0}}));
@@ -56,19 +61,30 @@ TEST_F(BmpPngTest, BmpKinds) {
 }
 
 TEST_F(BmpPngTest, PngKindsAndErrors) {
-  Put("pal.png", WritePng({.width = 3, .height = 1, .colour_type = 3, .palette = {10, 20, 30, 40, 50, 60, 70, 80, 90},
-                           .trns_alpha = {0, 100}, .samples = {0, 1, 2}}));
+  Put("pal.png", WritePng({.width = 3,
+                           .height = 1,
+                           .colour_type = 3,
+                           .palette = {10, 20, 30, 40, 50, 60, 70, 80, 90},
+                           .trns_alpha = {0, 100},
+                           .samples = {0, 1, 2}}));
   std::vector<uint8_t> rgb;
-  for (int i = 0; i < 5 * 4; ++i) rgb.insert(rgb.end(), {uint8_t(i), uint8_t(i * 2), uint8_t(i == 7 ? 9 : 3)});
-  Put("rgb.png", WritePng({.width = 5, .height = 4, .trns_colour = std::vector<uint16_t>{7, 14, 9}, .samples = rgb}));
-  Put("rgbi.png", WritePng({.width = 5, .height = 4, .interlaced = true, .trns_colour = std::vector<uint16_t>{7, 14, 9},
+  for (int i = 0; i < 5 * 4; ++i)
+    rgb.insert(rgb.end(), {uint8_t(i), uint8_t(i * 2), uint8_t(i == 7 ? 9 : 3)});
+  Put("rgb.png",
+      WritePng({.width = 5, .height = 4, .trns_colour = std::vector<uint16_t>{7, 14, 9}, .samples = rgb}));
+  Put("rgbi.png", WritePng({.width = 5,
+                            .height = 4,
+                            .interlaced = true,
+                            .trns_colour = std::vector<uint16_t>{7, 14, 9},
                             .samples = rgb}));
   Put("ga.png", WritePng({.width = 2, .height = 1, .colour_type = 4, .samples = {10, 255, 20, 5}}));
   Put("d16.png", WritePng({.width = 1, .height = 1, .bit_depth = 16, .samples = {1, 2, 3, 4, 5, 6}}));
-  Put("d4.png", WritePng({.width = 2, .height = 1, .colour_type = 3, .bit_depth = 4, .palette = {1, 2, 3},
-                          .samples = {0}}));
+  Put("d4.png",
+      WritePng(
+          {.width = 2, .height = 1, .colour_type = 3, .bit_depth = 4, .palette = {1, 2, 3}, .samples = {0}}));
   std::vector<uint8_t> rgba3;
-  for (int i = 0; i < 3 * 5; ++i) rgba3.insert(rgba3.end(), {uint8_t(i), uint8_t(3 * i), uint8_t(100 - i), uint8_t(i * 9)});
+  for (int i = 0; i < 3 * 5; ++i)
+    rgba3.insert(rgba3.end(), {uint8_t(i), uint8_t(3 * i), uint8_t(100 - i), uint8_t(i * 9)});
   Put("w3.png", WritePng({.width = 3, .height = 5, .colour_type = 6, .samples = rgba3}));
   Put("w3i.png", WritePng({.width = 3, .height = 5, .colour_type = 6, .interlaced = true, .samples = rgba3}));
   Put("one.png", WritePng({.width = 1, .height = 1, .samples = {1, 2, 3}}));
@@ -107,10 +123,12 @@ TEST_F(BmpPngTest, RgbaRowsOfEveryWidth) {
     Packed rgba = LowColourPicture(w, 3, 4, 200, w);
     for (bool interlaced : {false, true}) {
       TDecodedImage img;
-      ASSERT_EQ(DecodePngBytes(WritePng({.width = w, .height = 3, .colour_type = 6, .interlaced = interlaced,
-                                         .samples = rgba}),
-                               img),
-                TPngResult::kDone);
+      ASSERT_EQ(
+          DecodePngBytes(
+              WritePng(
+                  {.width = w, .height = 3, .colour_type = 6, .interlaced = interlaced, .samples = rgba}),
+              img),
+          TPngResult::kDone);
       Packed want_bgr, want_mask;
       for (size_t i = 0; i < rgba.size(); i += 4) {
         want_bgr.insert(want_bgr.end(), {rgba[i + 2], rgba[i + 1], rgba[i]});
@@ -153,7 +171,8 @@ TEST_F(BmpPngTest, DamagedFilesAreRefusedSafely) {
   PutLe32(big, 46, 100000);  // biClrUsed past the file
   EXPECT_FALSE(DecodeBmpBytes(big, img));
 
-  std::string png = WritePng({.width = 4, .height = 3, .colour_type = 6, .interlaced = true, .samples = Packed(48, 9)});
+  std::string png =
+      WritePng({.width = 4, .height = 3, .colour_type = 6, .interlaced = true, .samples = Packed(48, 9)});
   // A file cut after its last image data still gives the whole picture: the end is not read.
   for (size_t n = 0; n < 60; ++n) EXPECT_NE(DecodePngBytes(png.substr(0, n), img), TPngResult::kDone) << n;
   for (size_t n = 60; n < png.size(); ++n) DecodePngBytes(png.substr(0, n), img);

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "graphics/builtins/page_builtins.h"
-#include "graphics/dirty_grid.h"
-#include "graphics/dirty_sink.h"
-#include "graphics/page_store.h"
-#include "graphics/sprite.h"
+#include "graphics/pages/dirty_grid.h"
+#include "graphics/pages/dirty_sink.h"
+#include "graphics/pages/page_store.h"
+#include "graphics/sprites/sprite.h"
 #include "platform/text_encoding.h"
 #include "tests/vm/vm_fixture.h"
-#include "vm/builtin_dispatch.h"
-#include "vm/value_stack.h"
+#include "vm/dispatch/builtin_dispatch.h"
+#include "vm/values/value_stack.h"
 
 namespace sorvin::test {
 

@@ -1,7 +1,7 @@
 // Row ranges over the helper threads: every range runs exactly once, helpers take all but the
 // last (at most three), refused helpers leave their ranges to the calling thread, and the
 // helpers serve call after call.
-#include "graphics/copy_workers.h"
+#include "graphics/scale/copy_workers.h"
 
 #include <gtest/gtest.h>
 

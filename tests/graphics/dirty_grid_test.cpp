@@ -22,7 +22,7 @@ TEST_F(DirtyGridTest, MarkedRectanglesSetTheCellsTheyTouch) {
       {{-100, -100, 50, 50}, {}},
       {{700, 0, 10, 10}, {}},
       {{INT32_MAX - 5, 0, 100, 1}, {}},  // no overflow of x + w - 1
-      {{0, 0, 0, 0}, {0}},  // -1 / 40 truncates to 0 as well: an empty rect at 0 still marks
+      {{0, 0, 0, 0}, {0}},               // -1 / 40 truncates to 0 as well: an empty rect at 0 still marks
   };
   for (const Case& c : cases) {
     std::fill(g->cells.begin(), g->cells.end(), 0);
@@ -38,8 +38,8 @@ TEST_F(DirtyGridTest, RunsFollowRowsAndEndAtThePageEdge) {
   TDirtyGrid& g = *AddDirtyGridUse(page);
   uint8_t* row0 = g.cells.data();
   for (int c : {0, 1, 2, 3, 5, 6, 16}) row0[c] = 1;
-  g.cells[17] = 1;                 // the start of the next row does not join row 0's end
-  g.cells[24 * 17 + 16] = 1;       // the corner cell
+  g.cells[17] = 1;            // the start of the next row does not join row 0's end
+  g.cells[24 * 17 + 16] = 1;  // the corner cell
   std::vector<TPageRect> runs;
   TDirtyRunCursor cursor;
   TPageRect r;

@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
-#include "graphics/blend_rows.h"
-#include "graphics/masked_blend_paths.h"
-#include "graphics/scaled_copy.h"
+#include "graphics/blit/blend_rows.h"
+#include "graphics/blit/masked_blend_paths.h"
+#include "graphics/scale/scaled_copy.h"
 
 namespace sorvin::test {
 namespace {
@@ -57,8 +57,8 @@ void RefBlendRow(const TRowArgs& r) {
 }
 
 const TRowCase kRowCases[] = {
-    {"BlendRow24 apart", [](const TRowArgs& r) { BlendRow24(r.out, r.a, r.b, r.n, r.param); }, RefBlendRow, -3,
-     258},
+    {"BlendRow24 apart", [](const TRowArgs& r) { BlendRow24(r.out, r.a, r.b, r.n, r.param); }, RefBlendRow,
+     -3, 258},
     {"BlendRow24 in place",
      [](const TRowArgs& r) {
        std::memcpy(r.out, r.a, 3 * size_t(r.n));
@@ -89,7 +89,8 @@ const TRowCase kRowCases[] = {
      -3, 258},
     {"AddRow", [](const TRowArgs& r) { AddRow(r.out, r.b, 3 * size_t(r.n), r.param); },
      [](const TRowArgs& r) {
-       for (int i = 0; i < 3 * r.n; ++i) r.out[i] = uint8_t(std::min(255, r.out[i] + ((r.b[i] * Clamp255(r.param)) >> 8)));
+       for (int i = 0; i < 3 * r.n; ++i)
+         r.out[i] = uint8_t(std::min(255, r.out[i] + ((r.b[i] * Clamp255(r.param)) >> 8)));
      },
      -3, 258},
 };
@@ -125,14 +126,17 @@ TEST(FastRowsTest, RowsEqualTheRuleAtEveryLengthAndOffset) {
       for (int n = 1; n <= 67; ++n) {
         for (const auto& off : kOffsets) {
           const size_t bytes = 3 * size_t(n);
-          const std::vector<uint8_t> a = RandomBytes(rng, off[1] + bytes), b = RandomBytes(rng, off[2] + bytes);
+          const std::vector<uint8_t> a = RandomBytes(rng, off[1] + bytes),
+                                     b = RandomBytes(rng, off[2] + bytes);
           const std::vector<uint8_t> mask = RandomMask(rng, off[3] + n);
           std::vector<uint8_t> fast = RandomBytes(rng, off[0] + bytes), ref = fast;
           const int param = c.param_lo + int(rng() % unsigned(c.param_hi - c.param_lo + 1));
-          c.fast({fast.data() + off[0], a.data() + off[1], b.data() + off[2], mask.data() + off[3], n, param});
-          c.reference({ref.data() + off[0], a.data() + off[1], b.data() + off[2], mask.data() + off[3], n, param});
-          ASSERT_EQ(fast, ref) << c.name << " path=" << SimdPathName(path) << " n=" << n << " offset=" << off[0]
-                               << " param=" << param;
+          c.fast(
+              {fast.data() + off[0], a.data() + off[1], b.data() + off[2], mask.data() + off[3], n, param});
+          c.reference(
+              {ref.data() + off[0], a.data() + off[1], b.data() + off[2], mask.data() + off[3], n, param});
+          ASSERT_EQ(fast, ref) << c.name << " path=" << SimdPathName(path) << " n=" << n
+                               << " offset=" << off[0] << " param=" << param;
         }
       }
     }

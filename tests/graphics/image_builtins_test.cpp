@@ -1,7 +1,7 @@
 // The image-file built-ins through the dispatcher, over a folder data set of fixture files.
 #include <gtest/gtest.h>
 
-#include "graphics/image_cache.h"
+#include "graphics/image/image_cache.h"
 #include "tests/graphics/builtin_fixture.h"
 #include "tests/graphics/image_fixture.h"
 

@@ -42,7 +42,8 @@ TEST_F(ImageCacheTest, ResolutionOrderAndMemo) {
 }
 
 TEST_F(ImageCacheTest, BudgetEvictsLeastRecentlyUsed) {
-  for (const char* n : {"i1", "i2", "i3", "i4", "i5"}) Put(std::string(n) + ".qvt", Flat24(640, 480, {1, 2, 3}));
+  for (const char* n : {"i1", "i2", "i3", "i4", "i5"})
+    Put(std::string(n) + ".qvt", Flat24(640, 480, {1, 2, 3}));
   Mount();
   SetImageCacheSize(4194304);
   for (const char* n : {"i1.qvt", "i2.qvt", "i3.qvt", "i4.qvt"}) FreePage(LoadImageCopy(n), false);
@@ -50,7 +51,7 @@ TEST_F(ImageCacheTest, BudgetEvictsLeastRecentlyUsed) {
   EXPECT_EQ(GetImageCacheTotalCost(), 4 * 922228);
   TPage* shared = LoadImageShared("i1.qvt");  // a hit: moves i1 to the head
   EXPECT_EQ(shared->keep, 1);
-  EXPECT_EQ(FreePage(shared, false), 1);  // the cached page stays
+  EXPECT_EQ(FreePage(shared, false), 1);     // the cached page stays
   FreePage(LoadImageCopy("i5.qvt"), false);  // evicts i2, the least recently used
   EXPECT_EQ(CountImageCacheEntries(), 4);
   std::string out;
@@ -102,8 +103,8 @@ TEST_F(ImageCacheTest, DifferenceImagesTakeTheirBasePixels) {
   EXPECT_EQ(Get24(d1, 3, 0), red);  // beyond the smaller base
   TPage* d2 = LoadImageCopy("d2.qvt");
   EXPECT_EQ(Get24(d2, 0, 0), grey);
-  EXPECT_EQ(Get24(d2, 2, 0), grey);  // mid's own red completed from base first
-  EXPECT_EQ(Get24(LoadImageCopy("d3.qvt"), 0, 0), red);  // an 8-bit base changes nothing
+  EXPECT_EQ(Get24(d2, 2, 0), grey);                       // mid's own red completed from base first
+  EXPECT_EQ(Get24(LoadImageCopy("d3.qvt"), 0, 0), red);   // an 8-bit base changes nothing
   EXPECT_EQ(Get24(LoadImageCopy("cy1.qvt"), 0, 0), red);  // a cycle ends
   boxes_.Answer(BoxAnswer::kRetry);
   TPage* lost = LoadImageCopy("lost.qvt");

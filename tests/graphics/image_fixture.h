@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "graphics/image_bytes.h"
-#include "graphics/image_cache.h"
-#include "graphics/image_decoders.h"
+#include "graphics/image/image_bytes.h"
+#include "graphics/image/image_cache.h"
+#include "graphics/image/image_decoders.h"
 #include "host/crc32.h"
 #include "host/file_layer.h"
 #include "tests/graphics/page_fixture.h"

@@ -1,7 +1,7 @@
 // Image files that once broke a reader (a crash, an overrun or a time-out), replayed through
 // the byte-level reader of their extension: each gives no page or a page of sane size whose
 // every row can be read.
-#include "graphics/image_limits.h"
+#include "graphics/pages/image_limits.h"
 #include "tests/graphics/image_fixture.h"
 #include "tests/support/kept_inputs.h"
 
@@ -48,9 +48,12 @@ TEST_F(ImageRegressions, EveryKeptFileGivesNoPageOrASanePage) {
       FreePage(page, true);
     } else {
       TDecodedImage image;
-      if (ext == ".bmp") DecodeBmpBytes(bytes, image);
-      else if (ext == ".png") DecodePngBytes(bytes, image);
-      else ADD_FAILURE() << "no reader for " << ext;
+      if (ext == ".bmp")
+        DecodeBmpBytes(bytes, image);
+      else if (ext == ".png")
+        DecodePngBytes(bytes, image);
+      else
+        ADD_FAILURE() << "no reader for " << ext;
       ExpectSanePage(image.Colour());
       ExpectSanePage(image.Plane8());
       image.ClearPages();

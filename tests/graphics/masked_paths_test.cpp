@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/blend_rows.h"
-#include "graphics/masked_blend_paths.h"
+#include "graphics/blit/blend_rows.h"
+#include "graphics/blit/masked_blend_paths.h"
 
 namespace sorvin::test {
 namespace {
@@ -30,9 +30,10 @@ struct TPatternCase {
 };
 
 const TPatternCase kPatterns[] = {
-    {"K", 0, 0},     {"Z", 0, 0},    {"E", 0, 0},      {"R", 0, 0},     {"KZ", 16, 0},   {"ZK", 17, 0},
-    {"KRZ", 1, 0},   {"ZZZZ", 31, 0}, {"KKKK", 15, 0}, {"RERE", 5, 1},  {"ZEKR", 16, 2}, {"EEZ", 3, 3},
-    {"KZKZ", 0, 127}, {"RRR", 9, 200}, {"ZRK", 33, 253}, {"RZ", 7, 254}, {"KR", 2, 255},  {"RRRRRRRRR", 4, -5},
+    {"K", 0, 0},     {"Z", 0, 0},    {"E", 0, 0},          {"R", 0, 0},     {"KZ", 16, 0},
+    {"ZK", 17, 0},   {"KRZ", 1, 0},  {"ZZZZ", 31, 0},      {"KKKK", 15, 0}, {"RERE", 5, 1},
+    {"ZEKR", 16, 2}, {"EEZ", 3, 3},  {"KZKZ", 0, 127},     {"RRR", 9, 200}, {"ZRK", 33, 253},
+    {"RZ", 7, 254},  {"KR", 2, 255}, {"RRRRRRRRR", 4, -5},
 };
 
 std::vector<uint8_t> PatternMask(const TPatternCase& c, std::mt19937& rng) {
@@ -71,7 +72,8 @@ TEST(MaskedPathsTest, EveryPathEqualsTheRuleOnWholeSteps) {
         RefPixel(&ref24[3 * i], &src[3 * i], mask[i], c.level);
         RefPixel(&ref8[3 * i], &colours[3 * i], mask[i], c.level);
       }
-      const std::string where = std::string(SimdPathName(path)) + " " + c.blocks + "+" + std::to_string(c.tail);
+      const std::string where =
+          std::string(SimdPathName(path)) + " " + c.blocks + "+" + std::to_string(c.tail);
       ASSERT_EQ(fast24, ref24) << where << " level=" << c.level;
       ASSERT_EQ(fast8, ref8) << where << " level=" << c.level << " (paletted)";
     }

@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "graphics/compositor.h"
-#include "graphics/dirty_grid.h"
-#include "graphics/screen_view.h"
-#include "graphics/sprite.h"
-#include "graphics/sprite_step.h"
+#include "graphics/pages/dirty_grid.h"
+#include "graphics/screen/compositor.h"
+#include "graphics/screen/screen_view.h"
+#include "graphics/sprites/sprite.h"
+#include "graphics/sprites/sprite_step.h"
 #include "host/main_window.h"
 #include "platform/clock.h"
 #include "tests/graphics/page_fixture.h"

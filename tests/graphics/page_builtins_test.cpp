@@ -9,8 +9,8 @@ namespace {
 
 using PageBuiltinsTest = BuiltinTest;
 
-constexpr uint32_t kPageCreate = 0x83d81f59, kPointGet = 0x4c310b4b, kSepia = 0xfd128a61, kExtBoxFill = 0xfddf6c40,
-                   kRelease = 0xc50dfd06, kCopy = 0x56bbba3a, kLenX = 0xf8fd08f6;
+constexpr uint32_t kPageCreate = 0x83d81f59, kPointGet = 0x4c310b4b, kSepia = 0xfd128a61,
+                   kExtBoxFill = 0xfddf6c40, kRelease = 0xc50dfd06, kCopy = 0x56bbba3a, kLenX = 0xf8fd08f6;
 
 TEST_F(PageBuiltinsTest, CreateReportsSmallSizesAndMakesThePage) {
   TPage* p = FindPage(Call(kPageCreate, {0, 5}));
@@ -59,7 +59,9 @@ TEST_F(PageBuiltinsTest, MissingPagesAndReleaseRules) {
   EXPECT_EQ(LastError(), "grp_copy : 24Bit->8Bitのコピーです");
   TSprite* shows_a = CreateSprite(a, 0, 0, 2, 2, a);
   Call(kRelease, {static_cast<int32_t>(a->handle)});
-  EXPECT_EQ(LastError(), "page_release : 指定されたページはスプライトに参照されています\n先にスプライトを解放してください");
+  EXPECT_EQ(
+      LastError(),
+      "page_release : 指定されたページはスプライトに参照されています\n先にスプライトを解放してください");
   EXPECT_NE(FindPage(a->handle), nullptr);
   DestroySprite(shows_a);
   TPage* kept = CreatePage24(1, 1, true);

@@ -6,9 +6,9 @@
 #include <array>
 #include <vector>
 
-#include "graphics/copy_workers.h"
-#include "graphics/dirty_sink.h"
-#include "graphics/page_store.h"
+#include "graphics/pages/dirty_sink.h"
+#include "graphics/pages/page_store.h"
+#include "graphics/scale/copy_workers.h"
 
 namespace sorvin::test {
 

@@ -1,8 +1,8 @@
 #include <climits>
 
-#include "graphics/blitters.h"
-#include "graphics/image_limits.h"
-#include "graphics/page_clip.h"
+#include "graphics/blit/blitters.h"
+#include "graphics/pages/image_limits.h"
+#include "graphics/pages/page_clip.h"
 #include "tests/graphics/page_fixture.h"
 
 namespace sorvin::test {
@@ -18,16 +18,16 @@ struct ClipCase {
 TEST_F(PageStoreTest, ClipRectToPageTable) {
   TPage* p = CreatePage24(100, 50, false);
   const ClipCase cases[] = {
-      {{10, 10, 20, 20}, {10, 10, 20, 20}, 0},           // inside
-      {{-30, 5, 20, 5}, {0, 0, 0, 0}, 1},                // wholly left
-      {{5, -30, 5, 20}, {0, 0, 0, 0}, 1},                // wholly above
-      {{90, 0, 50, 10}, {90, 0, 10, 10}, 0},             // right overhang keeps x
-      {{0, 45, 10, 50}, {0, 45, 10, 5}, 0},              // bottom overhang
-      {{-5, -5, 10, 10}, {0, 0, 5, 5}, 0},               // negative origin
-      {{100, 0, 10, 10}, {0, 0, 0, 0}, 1},               // starts at the right edge
-      {{0, 0, 0, 10}, {0, 0, 0, 0}, 1},                  // empty
-      {{INT_MIN, 0, INT_MAX, 10}, {0, 0, 0, 0}, 1},      // x + w stays negative
-      {{INT_MAX, 0, INT_MAX, 10}, {0, 0, 0, 0}, 1},      // x + w beyond 32 bits
+      {{10, 10, 20, 20}, {10, 10, 20, 20}, 0},       // inside
+      {{-30, 5, 20, 5}, {0, 0, 0, 0}, 1},            // wholly left
+      {{5, -30, 5, 20}, {0, 0, 0, 0}, 1},            // wholly above
+      {{90, 0, 50, 10}, {90, 0, 10, 10}, 0},         // right overhang keeps x
+      {{0, 45, 10, 50}, {0, 45, 10, 5}, 0},          // bottom overhang
+      {{-5, -5, 10, 10}, {0, 0, 5, 5}, 0},           // negative origin
+      {{100, 0, 10, 10}, {0, 0, 0, 0}, 1},           // starts at the right edge
+      {{0, 0, 0, 10}, {0, 0, 0, 0}, 1},              // empty
+      {{INT_MIN, 0, INT_MAX, 10}, {0, 0, 0, 0}, 1},  // x + w stays negative
+      {{INT_MAX, 0, INT_MAX, 10}, {0, 0, 0, 0}, 1},  // x + w beyond 32 bits
       {{-10, 0, INT_MAX, 10}, {0, 0, 100, 10}, 0},
       {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 0, 0, 0}, 1},
   };
@@ -76,7 +76,8 @@ TEST_F(PageStoreTest, StrideHeaderAndInitialContents) {
     int w;
     bool is8;
     int stride;
-  } cases[] = {{1, true, 4}, {1, false, 4}, {2, true, 4}, {2, false, 8}, {5, true, 8}, {5, false, 16}, {100, true, 100}};
+  } cases[] = {{1, true, 4}, {1, false, 4},  {2, true, 4},    {2, false, 8},
+               {5, true, 8}, {5, false, 16}, {100, true, 100}};
   for (auto c : cases) {
     TPage* p = c.is8 ? CreatePage8(c.w, 3, false) : CreatePage24(c.w, 3, false);
     EXPECT_EQ(p->stride, c.stride) << c.w << (c.is8 ? " 8-bit" : " 24-bit");

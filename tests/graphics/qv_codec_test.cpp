@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "graphics/qv_lz.h"
+#include "graphics/image/qv_lz.h"
 #include "tests/graphics/image_fixture.h"
 
 // Fixture options name only the fields that matter.
@@ -52,7 +52,8 @@ TEST_F(QvTest, CodeFormsOfBothFormats) {
   for (int i = 0; i < 30; i += 3) nine_repeats[i] = 7, nine_repeats[i + 1] = 8, nine_repeats[i + 2] = 9;
   Packed literal128(129 * 3);
   std::string lit = Hex({0, 0, 0, 0x7F, 0, 0});
-  for (int i = 3; i < 129 * 3; ++i) literal128[i] = static_cast<uint8_t>(i), lit.push_back(static_cast<char>(i));
+  for (int i = 3; i < 129 * 3; ++i)
+    literal128[i] = static_cast<uint8_t>(i), lit.push_back(static_cast<char>(i));
   Case cases[] = {
       {"qvt 0x83+u16 5: 9 repeats", 3, 10, Hex({7, 8, 9, 0x83, 5, 0}), nine_repeats},
       {"qvt 0x7F+u16 0: 128 literal", 3, 129, lit, literal128},
@@ -78,8 +79,8 @@ TEST_F(QvTest, RoundTripOverWidthsAndColours) {
       for (int colours : {1, 2, 3, 256}) {
         uint32_t h = 9;
         Packed pic = LowColourPicture(w, h, unit, colours, w * 31 + colours);
-        TPage* p = unit == 3 ? DecodeQvtBytes(EncodeQvt(w, h, pic), nullptr)
-                             : DecodeQv8Bytes(EncodeQv8(w, h, pic));
+        TPage* p =
+            unit == 3 ? DecodeQvtBytes(EncodeQvt(w, h, pic), nullptr) : DecodeQv8Bytes(EncodeQv8(w, h, pic));
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(Unspread(p), pic) << "unit " << unit << " w " << w << " colours " << colours;
         FreePage(p, true);
@@ -97,11 +98,11 @@ TEST_F(QvTest, RoundTripOverWidthsAndColours) {
 }
 
 TEST_F(QvTest, OffsetTablePinned) {
-  const int qvt[32][2] = {{-1, 0},  {-2, 0},  {-3, 0},  {-4, 0},  {-5, 0},  {-6, 0},  {3, -1},  {2, -1},
-                          {1, -1},  {0, -1},  {-1, -1}, {-2, -1}, {-3, -1}, {3, -2},  {2, -2},  {1, -2},
-                          {0, -2},  {-1, -2}, {-2, -2}, {-3, -2}, {3, -3},  {2, -3},  {1, -3},  {0, -3},
-                          {-1, -3}, {-2, -3}, {-3, -3}, {2, -4},  {1, -4},  {0, -4},  {-1, -4}, {-2, -4}};
-  const int qv8[16][2] = {{-1, 0}, {-2, 0}, {-3, 0},  {-4, 0},  {3, -1}, {2, -1}, {1, -1},  {0, -1},
+  const int qvt[32][2] = {{-1, 0},  {-2, 0},  {-3, 0},  {-4, 0},  {-5, 0},  {-6, 0}, {3, -1},  {2, -1},
+                          {1, -1},  {0, -1},  {-1, -1}, {-2, -1}, {-3, -1}, {3, -2}, {2, -2},  {1, -2},
+                          {0, -2},  {-1, -2}, {-2, -2}, {-3, -2}, {3, -3},  {2, -3}, {1, -3},  {0, -3},
+                          {-1, -3}, {-2, -3}, {-3, -3}, {2, -4},  {1, -4},  {0, -4}, {-1, -4}, {-2, -4}};
+  const int qv8[16][2] = {{-1, 0},  {-2, 0},  {-3, 0},  {-4, 0}, {3, -1}, {2, -1}, {1, -1},  {0, -1},
                           {-1, -1}, {-2, -1}, {-3, -1}, {2, -2}, {1, -2}, {0, -2}, {-1, -2}, {-2, -2}};
   for (int i = 0; i < 32; ++i) EXPECT_EQ(kQvtCodec.offsets[i].dx, qvt[i][0]) << i;
   for (int i = 0; i < 32; ++i) EXPECT_EQ(kQvtCodec.offsets[i].dy, qvt[i][1]) << i;
@@ -169,7 +170,8 @@ TEST_F(QvTest, DamagedFilesGiveNoPageOrASanePage) {
   EXPECT_EQ(Unspread(big_size), pic);
   // Forward references on narrow pictures read zeros, never past the buffer.
   for (uint32_t w = 1; w <= 3; ++w) {
-    TPage* q = DecodeQvtBytes(EncodeQvt(w, 2, {}, {.lz = Hex({9, 9, 9, 0x80 | 6 << 2 | 3, 0xFF, 0})}), nullptr);
+    TPage* q =
+        DecodeQvtBytes(EncodeQvt(w, 2, {}, {.lz = Hex({9, 9, 9, 0x80 | 6 << 2 | 3, 0xFF, 0})}), nullptr);
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(Get24(q, 0, 0), (Px{9, 9, 9}));
     TPage* r = DecodeQv8Bytes(EncodeQv8(w, 3, {}, {}, Hex({4, 0x80 | 4 << 3 | 7, 0xFF, 0})));

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "graphics/image_bytes.h"
+#include "graphics/image/image_bytes.h"
 #include "tests/graphics/page_fixture.h"
 
 namespace sorvin::test {

@@ -2,12 +2,12 @@
 // 8-bit, at steps from strong stretching to strong shrinking, lengths that end inside and
 // between groups, and odd offsets. Rows are sized exactly, so a read past the last right
 // neighbour shows up under the address sanitizer.
-#include "graphics/resample_plan.h"
+#include "graphics/scale/resample_plan.h"
 
 #include <random>
 #include <vector>
 
-#include "graphics/scaled_copy.h"
+#include "graphics/scale/scaled_copy.h"
 #include "tests/graphics/page_fixture.h"
 
 namespace sorvin::test {
@@ -103,8 +103,8 @@ TEST_F(ResamplePlanTest, ScaledCopiesMatchThePlainPath) {
         TPage* d = eight ? CreatePage8(173, 131, false) : CreatePage24(173, 131, false);
         HQGrpModifyCopy(s, {3, 2, 90, 57}, d, {-5, 4, 181, 120}, sc[0], sc[1]);
         if (path == TResamplePath::kPlain) plain = Pixels(d);
-        EXPECT_EQ(Pixels(d), plain) << SimdPathName(path) << " scale " << sc[0] << "x" << sc[1]
-                                    << " 8-bit " << eight;
+        EXPECT_EQ(Pixels(d), plain) << SimdPathName(path) << " scale " << sc[0] << "x" << sc[1] << " 8-bit "
+                                    << eight;
       }
     }
   }

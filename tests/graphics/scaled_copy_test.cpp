@@ -1,11 +1,11 @@
-#include "graphics/scaled_copy.h"
+#include "graphics/scale/scaled_copy.h"
 
 #include <climits>
 #include <cmath>
 #include <random>
 #include <string>
 
-#include "graphics/debug_output.h"
+#include "graphics/pages/debug_output.h"
 #include "tests/graphics/page_fixture.h"
 
 namespace sorvin::test {
@@ -232,7 +232,7 @@ TEST_F(ScaledCopyTest, ModCopyOverhangsKeepTheScale) {
     int first_dst_x;
     uint8_t first, second, third;
   } cases[] = {
-      {{0, 0, 100, 1}, {-50, 0, 200, 1}, 0, 25, 25, 26},   // destination overhang left by 50 at scale 2
+      {{0, 0, 100, 1}, {-50, 0, 200, 1}, 0, 25, 25, 26},  // destination overhang left by 50 at scale 2
       {{-10, 0, 20, 1}, {0, 0, 40, 1}, 20, 0, 0, 1},      // source overhang moves the destination
       {{-10, 0, 20, 1}, {-30, 0, 40, 1}, 0, 5, 5, 6},     // both overhang: still scale 2
   };

@@ -1,10 +1,11 @@
 // The sprite and view built-ins through the dispatcher: results, state and exact messages.
 #include "graphics/builtins/sprite_builtins.h"
+
 #include "platform/text_encoding.h"
 #include "tests/graphics/image_fixture.h"
 #include "tests/graphics/onscreen_fixture.h"
 #include "tests/vm/vm_fixture.h"
-#include "vm/builtin_dispatch.h"
+#include "vm/dispatch/builtin_dispatch.h"
 
 namespace sorvin::test {
 namespace {
@@ -52,10 +53,10 @@ class SpriteBuiltinsTest : public VmFixture {
 };
 
 constexpr uint32_t kCreate = 0xef4581dc, kCreateFile = 0xc2c3c4f4, kRelease = 0x58b31737, kMove = 0xe119d5ba,
-                   kMoveWait = 0x40258a56, kGetX = 0x6b4a7873, kAnimDefine = 0xc29b30e3, kAlfaSet = 0xff7c52e6,
-                   kPush = 0x721fa5b7, kPop = 0x63c341b1, kExists = 0xdcc706ef, kGetPage = 0x265e07d7,
-                   kLow = 0x69073588, kSetFront = 0x2399d761, kGetFront = 0x3e11f2c5, kInvalidate = 0xdfd5599e,
-                   kLock = 0xcf2b1e50, kAlfaDefine = 0xf80bc9b6;
+                   kMoveWait = 0x40258a56, kGetX = 0x6b4a7873, kAnimDefine = 0xc29b30e3,
+                   kAlfaSet = 0xff7c52e6, kPush = 0x721fa5b7, kPop = 0x63c341b1, kExists = 0xdcc706ef,
+                   kGetPage = 0x265e07d7, kLow = 0x69073588, kSetFront = 0x2399d761, kGetFront = 0x3e11f2c5,
+                   kInvalidate = 0xdfd5599e, kLock = 0xcf2b1e50, kAlfaDefine = 0xf80bc9b6;
 
 TEST_F(SpriteBuiltinsTest, DeadSpritesGiveTheirOwnMessages) {
   const std::pair<uint32_t, const char*> cases[] = {
@@ -100,8 +101,9 @@ TEST_F(SpriteBuiltinsTest, CreateFormsAndTheirMessages) {
   EXPECT_EQ(LastError(), "sprite_create : 大きさが０以下のスプライトは作成できません");
   int32_t two = Call(kCreate, {H(src), 0});  // two arguments: reported, then the one-argument form
   EXPECT_EQ(FindSprite(two)->w, 20);
-  EXPECT_EQ(Cp932ToUtf8Lossy(errors().back()),
-            "sprite_create : パラメータは１個か５個か６個(_no, _x, _y, _xl, _y, _topage)のどれかにして下さい");
+  EXPECT_EQ(
+      Cp932ToUtf8Lossy(errors().back()),
+      "sprite_create : パラメータは１個か５個か６個(_no, _x, _y, _xl, _y, _topage)のどれかにして下さい");
   EXPECT_EQ(Call(kCreate, {999}), 0);
   EXPECT_EQ(LastError(), "sprite_create : ページが存在しません");
   EXPECT_EQ(Call(kCreate, {H(src), 0, 0, 5, 5, 999}), 0);

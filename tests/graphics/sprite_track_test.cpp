@@ -22,8 +22,8 @@ TEST(KeyTrack, StepsCarryLatenessStopAndWrap) {
     int32_t index, state, start, e;
   } cases[] = {
       {{0, 100, 1, 100, 2, 100, 3, 100, 4, 100}, {0, 350}, 3, 1, 1300, 50},  // three keys, 50 ms late
-      {{0, 100, 1, 100, 2}, {0, 100, 200}, 2, 0, 1200, 0},                  // the stop key ends it
-      {{0, 100, 1, 100}, {0, 100, 200}, 0, 2, 1200, 0},                     // past the last: repeat
+      {{0, 100, 1, 100, 2}, {0, 100, 200}, 2, 0, 1200, 0},                   // the stop key ends it
+      {{0, 100, 1, 100}, {0, 100, 200}, 0, 2, 1200, 0},                      // past the last: repeat
       {{0, 100, 1, 100}, {0, 250}, 0, 2, 1200, 50},
       {{5, 0, 6, 0}, {0}, 1, 2, 1000, 0},  // zero durations are bounded at 100 keys a step
   };

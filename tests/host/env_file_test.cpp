@@ -59,8 +59,12 @@ TEST_F(EnvFileTest, GrammarTable) {
       {"long line goes on as the next line", "K1 " + v508 + "K2 second\n", "K2", "second"},
       {"long line's first part", "K1 " + v508 + "K2 second\n", "K1", v508},
       {"CRLF", "A 1\r\nB 2\r\n", "B", "2"},
-      {"CRLF costs no extra read", "//" + std::string(508, 'c') + "\r\n" + Repeat("//\r\n", 398) + "A 1\r\n", "A", "1"},
-      {"0x1A ends the file", "A 1\n\x1A" "B 2\n", "B", std::nullopt},
+      {"CRLF costs no extra read", "//" + std::string(508, 'c') + "\r\n" + Repeat("//\r\n", 398) + "A 1\r\n",
+       "A", "1"},
+      {"0x1A ends the file",
+       "A 1\n\x1A"
+       "B 2\n",
+       "B", std::nullopt},
       {"empty file", "", "A", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -91,8 +95,8 @@ TEST_F(EnvFileTest, GetEnvIntReadsLikeAtoiWithoutOverflow) {
   struct Case {
     const char* key;
     int32_t expected;
-  } cases[] = {{"HEX", 0},          {"NEG", -5},          {"MIX", 12},          {"WORD", 0},
-               {"BIG", INT32_MAX},  {"SMALL", INT32_MIN}, {"PLUS", 7},          {"MISSING", 42}};
+  } cases[] = {{"HEX", 0},         {"NEG", -5},          {"MIX", 12}, {"WORD", 0},
+               {"BIG", INT32_MAX}, {"SMALL", INT32_MIN}, {"PLUS", 7}, {"MISSING", 42}};
   for (const auto& c : cases) EXPECT_EQ(GetEnvInt(c.key, 42), c.expected) << c.key;
 }
 

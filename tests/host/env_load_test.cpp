@@ -25,7 +25,8 @@ TEST_F(EnvLoadTest, SettingsFileIsReadFromTheDataSetsOnly) {
 TEST_F(EnvLoadTest, SettingsInAnArchiveEndWithTheirMember) {
   // No [EOF] line: the member stored after the settings ("after.txt" sorts behind by name code)
   // must not be read as more settings.
-  WriteArc("update.arc", ArcVersion::kV1, {{"sorvin.env", "TITLEBAR Packed\n"}, {"after.txt", "CLIENT_WIDTH 1\n"}});
+  WriteArc("update.arc", ArcVersion::kV1,
+           {{"sorvin.env", "TITLEBAR Packed\n"}, {"after.txt", "CLIENT_WIDTH 1\n"}});
   ASSERT_EQ(RegisterArchiveSource("update", false), 1);
   FreeEnvFile();
   ASSERT_EQ(LoadEnvFile("sorvin.env"), 0);

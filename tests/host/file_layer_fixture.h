@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
@@ -27,7 +28,8 @@ class FileLayerTest : public ::testing::Test {
 
   // Writes a file below the game folder (UTF-8 path), creating its folders.
   void Write(const std::string& rel, const std::string& data) { folder_.Write(rel, data); }
-  void WriteArc(const std::string& rel, ArcVersion v, std::vector<ArcMember> members, const ArcDamage& d = {}) {
+  void WriteArc(const std::string& rel, ArcVersion v, std::vector<ArcMember> members,
+                const ArcDamage& d = {}) {
     ASSERT_TRUE(WriteArchiveFile(Abs(rel), v, std::move(members), d));
   }
   std::string Abs(const std::string& rel) const { return folder_.Path(rel); }

@@ -13,9 +13,9 @@ void CountScan() { ++scanned_files; }
 
 TEST_F(FileLayerIndexTest, ScanSkipsToolFilesAndFoldersAndRecursesIntoTheRest) {
   const char* indexed[] = {"keep.png", "Backup/capital.png", "deep/deeper/deepest/deep.png", "noext"};
-  const char* skipped[] = {"skip.txt",          "skip.BAT",         "skip.lnk",         "skip.exe",
-                           "skip.Db",           "oldbackup/b.png",  "DebugInfo/d.png",  "MDB/m.png",
-                           ".hidden/h.png",     ".h.png",           "trail./t.png",     "x/Mdb/n.png"};
+  const char* skipped[] = {"skip.txt",      "skip.BAT",        "skip.lnk",        "skip.exe",
+                           "skip.Db",       "oldbackup/b.png", "DebugInfo/d.png", "MDB/m.png",
+                           ".hidden/h.png", ".h.png",          "trail./t.png",    "x/Mdb/n.png"};
   for (const char* f : indexed) Write(std::string("data/") + f, f);
   for (const char* f : skipped) Write(std::string("data/") + f, f);
   std::filesystem::create_directory_symlink(Abs("data"), Abs("data/deep/loop"));

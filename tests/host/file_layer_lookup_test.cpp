@@ -138,9 +138,18 @@ TEST_F(FileLayerLookupTest, NamesNeverLeaveTheirDataSet) {
   Write("update/sub/deep.png", "deep");
   SetArchivePrefixFolder("cache");
   RegisterGame();
-  const std::string names[] = {"..\\outside.png", "../outside.png", "/etc/passwd", "a/../../outside.png",
-                               Abs("outside.png"), "C:outside.png", "..", ".", "",
-                               "sub\\deep.png", "update\\a.png", std::string("a.png\0/x", 8)};
+  const std::string names[] = {"..\\outside.png",
+                               "../outside.png",
+                               "/etc/passwd",
+                               "a/../../outside.png",
+                               Abs("outside.png"),
+                               "C:outside.png",
+                               "..",
+                               ".",
+                               "",
+                               "sub\\deep.png",
+                               "update\\a.png",
+                               std::string("a.png\0/x", 8)};
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     EXPECT_EQ(OpenDataFile(name, "rb"), nullptr);
@@ -197,7 +206,8 @@ TEST(SavePath, MapsUnderTheSaveFolderAndRefusesEscapes) {
   std::string b = ResolveSavePath("savedata\\b.sav");
   EXPECT_EQ(a, "dev\\savedata\\a.sav");
   EXPECT_EQ(b, "dev\\savedata\\b.sav");
-  for (const char* bad : {"..\\x.sav", "savedata\\..\\..\\x", "/etc/passwd", "\\x", "C:\\x", "a/../../b", ""}) {
+  for (const char* bad :
+       {"..\\x.sav", "savedata\\..\\..\\x", "/etc/passwd", "\\x", "C:\\x", "a/../../b", ""}) {
     EXPECT_EQ(ResolveSavePath(bad), "") << bad;
   }
   EXPECT_EQ(ResolveSavePath(std::string(600, 'a')), "");

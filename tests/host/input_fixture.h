@@ -34,7 +34,9 @@ class FakeInputHost : public InputHost {
   // The picture starts 100 pixels in: window x = page x + 100.
   int32_t WindowToPageX(int32_t x) override { return x - 100; }
   int32_t PageToWindowX(int32_t x) override { return x + 100; }
-  bool IsWindowPointOnScreen(int32_t x, int32_t y) override { return x >= 100 && x < 740 && y >= 0 && y < 480; }
+  bool IsWindowPointOnScreen(int32_t x, int32_t y) override {
+    return x >= 100 && x < 740 && y >= 0 && y < 480;
+  }
   void CheckMenuItem(int32_t id, bool checked) override { menu_checks.emplace_back(id, checked); }
   uint32_t RealMs() override { return real_ms; }
   bool CursorClientPos(int32_t* x, int32_t* y) override {

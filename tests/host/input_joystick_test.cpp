@@ -45,9 +45,13 @@ TEST_F(JoystickTest, OffUntilTheGameChoosesAPad) {
 TEST_F(JoystickTest, AxisThresholdsAndModeOneKeys) {
   host.pads[0].attached = true;
   SetJoystickUse(1);
-  struct Case { int32_t x, y; uint32_t buttons; Keys keys; } cases[] = {
-      {10922, 32768, 0, {}},                     // on the threshold: not yet
-      {10921, 32768, 0, {{0x25, true}}},         // left
+  struct Case {
+    int32_t x, y;
+    uint32_t buttons;
+    Keys keys;
+  } cases[] = {
+      {10922, 32768, 0, {}},              // on the threshold: not yet
+      {10921, 32768, 0, {{0x25, true}}},  // left
       {54613, 32768, 0, {{0x25, false}, {0x27, true}}},
       {32768, 0, 2, {{0x0D, true}, {0x26, true}, {0x27, false}}},
       {32768, 65535, 8, {{0x26, false}, {0x28, true}}},
@@ -133,8 +137,10 @@ TEST_F(JoystickTest, SimulatedKeysGoThroughTheKeyMap) {
   SetJoystickUse(1);
   host.pads[0].buttons = 2;
   for (auto [vk, down] : Poll()) {
-    if (down) KeyDown(vk);
-    else KeyUp(vk);
+    if (down)
+      KeyDown(vk);
+    else
+      KeyUp(vk);
   }
   Tick();
   EXPECT_EQ(TakeInputEvent(kInputCodeDecide), host.now);

@@ -10,8 +10,11 @@ namespace {
 using InputTiming = InputFixture;
 
 TEST_F(InputTiming, APressCountsFor60MsAndIsDownFor15) {
-  struct Case { int32_t after; int32_t taken; int32_t down; } cases[] = {
-      {0, 5000, 1}, {14, 5000, 1}, {15, 5000, 0}, {59, 5000, 0}, {60, 0, 0}};
+  struct Case {
+    int32_t after;
+    int32_t taken;
+    int32_t down;
+  } cases[] = {{0, 5000, 1}, {14, 5000, 1}, {15, 5000, 0}, {59, 5000, 0}, {60, 0, 0}};
   for (const Case& c : cases) {
     ResetInput();
     host.now = 5000;
@@ -28,7 +31,7 @@ TEST_F(InputTiming, TakingClearsTheLiveTimeOnlySoTheSnapshotStillShowsIt) {
   Tick();
   EXPECT_EQ(TakeInputEvent(kInputCodeDecide), 5000);
   EXPECT_EQ(TakeInputEvent(kInputCodeDecide), 5000);  // the same cycle sees it again
-  EXPECT_EQ(IsInputDown(kInputCodeDecide), 1);       // still held
+  EXPECT_EQ(IsInputDown(kInputCodeDecide), 1);        // still held
   Tick(1);
   EXPECT_EQ(TakeInputEvent(kInputCodeDecide), 0);
 }
@@ -73,13 +76,16 @@ TEST_F(InputTiming, MaskedInputShowsNothingButTakingStillClears) {
   host.menu_request = false;
   UnmaskInput();
   Tick();
-  EXPECT_EQ(IsInputDown(kInputCodeDecide), 1);       // still held
+  EXPECT_EQ(IsInputDown(kInputCodeDecide), 1);     // still held
   EXPECT_EQ(TakeInputEvent(kInputCodeDecide), 0);  // the press was taken while masked
 }
 
 TEST_F(InputTiming, PressFilterSwallowsThreeQuickPressesThenDisarms) {
   // Each step: ms since the previous press, whether the decide press passes.
-  struct Step { int32_t gap; bool passes; };
+  struct Step {
+    int32_t gap;
+    bool passes;
+  };
   auto run = [&](std::vector<Step> steps) {
     ResetInput();
     host.now += 10000;
@@ -120,15 +126,36 @@ TEST_F(InputTiming, ResetClearsTablesButKeepsMaskAndLastKey) {
 using KeyMap = InputFixture;
 
 TEST_F(KeyMap, KeysGiveTheirCodes) {
-  struct Case { uint32_t vk; std::vector<int> codes; } cases[] = {
-      {0x0D, {0x0D, kInputCodeDecide}}, {0x20, {0x20, kInputCodeDecide}}, {'X', {'X', kInputCodeDecide}},
-      {0x1B, {0x1B, kInputCodeCancel}}, {0x23, {0x23, kInputCodeCancel}}, {0x2D, {0x2D, kInputCodeCancel}},
-      {0x2E, {0x2E, kInputCodeCancel}}, {'Z', {'Z', kInputCodeCancel}}, {0x60, {0x60, kInputCodeCancel}},
-      {0x10, {0x10, kInputCodeAux}}, {0x11, {0x11, kInputCodeAux}}, {0x14, {0x14, kInputCodeAux}},
-      {0x25, {0x25, kInputLeft}}, {0x26, {0x26, kInputUp}}, {0x27, {0x27, kInputRight}},
-      {0x28, {0x28, kInputDown}}, {0x68, {0x68, kInputUp}}, {0x62, {0x62, kInputDown}},
-      {0x64, {0x64, kInputLeft}}, {0x66, {0x66, kInputRight}}, {'8', {'8'}}, {'9', {}},
-      {0x70, {}}, {0x12, {}}, {0x90, {0x90}}, {0x6F, {0x6F}},
+  struct Case {
+    uint32_t vk;
+    std::vector<int> codes;
+  } cases[] = {
+      {0x0D, {0x0D, kInputCodeDecide}},
+      {0x20, {0x20, kInputCodeDecide}},
+      {'X', {'X', kInputCodeDecide}},
+      {0x1B, {0x1B, kInputCodeCancel}},
+      {0x23, {0x23, kInputCodeCancel}},
+      {0x2D, {0x2D, kInputCodeCancel}},
+      {0x2E, {0x2E, kInputCodeCancel}},
+      {'Z', {'Z', kInputCodeCancel}},
+      {0x60, {0x60, kInputCodeCancel}},
+      {0x10, {0x10, kInputCodeAux}},
+      {0x11, {0x11, kInputCodeAux}},
+      {0x14, {0x14, kInputCodeAux}},
+      {0x25, {0x25, kInputLeft}},
+      {0x26, {0x26, kInputUp}},
+      {0x27, {0x27, kInputRight}},
+      {0x28, {0x28, kInputDown}},
+      {0x68, {0x68, kInputUp}},
+      {0x62, {0x62, kInputDown}},
+      {0x64, {0x64, kInputLeft}},
+      {0x66, {0x66, kInputRight}},
+      {'8', {'8'}},
+      {'9', {}},
+      {0x70, {}},
+      {0x12, {}},
+      {0x90, {0x90}},
+      {0x6F, {0x6F}},
   };
   for (const Case& c : cases) {
     ResetInput();

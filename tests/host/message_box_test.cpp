@@ -86,11 +86,14 @@ TEST_F(MessageBoxTest, EachKindRunsItsStepsInOrderWithTheWindowTitleAsCaption) {
     const char* first_step;
     bool to_clipboard;
   } cases[] = {
-      {"fatal", [] { ShowFatalError("t%d", 1); }, BoxAnswer::kRetry, BoxButtons::kRetryCancel, BoxIcon::kStop, "leave", true},
+      {"fatal", [] { ShowFatalError("t%d", 1); }, BoxAnswer::kRetry, BoxButtons::kRetryCancel, BoxIcon::kStop,
+       "leave", true},
       {"error", [] { ShowError("t%d", 1); }, BoxAnswer::kOk, BoxButtons::kOk, BoxIcon::kStop, "leave", true},
-      {"warning", [] { ShowWarning("t%d", 1); }, BoxAnswer::kOk, BoxButtons::kOk, BoxIcon::kExclamation, "pre", true},
+      {"warning", [] { ShowWarning("t%d", 1); }, BoxAnswer::kOk, BoxButtons::kOk, BoxIcon::kExclamation,
+       "pre", true},
       {"info", [] { ShowInfo("t%d", 1); }, BoxAnswer::kOk, BoxButtons::kOk, BoxIcon::kNone, "pre", false},
-      {"question", [] { AskYesNo("t%d", 1); }, BoxAnswer::kYes, BoxButtons::kYesNo, BoxIcon::kQuestion, "pre", false},
+      {"question", [] { AskYesNo("t%d", 1); }, BoxAnswer::kYes, BoxButtons::kYesNo, BoxIcon::kQuestion, "pre",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -29,8 +29,14 @@ class SettingsTest : public ::testing::Test {
     ResetSettingsOptionsForTesting();
     g_greyed.clear();
     SettingsLinks links;
-    links.enable_menu_item = [](int32_t id, bool on) { if (!on) g_greyed.push_back(id); };
-    links.desktop_size = [](int32_t* w, int32_t* h) { *w = 1920; *h = 1080; return true; };
+    links.enable_menu_item = [](int32_t id, bool on) {
+      if (!on) g_greyed.push_back(id);
+    };
+    links.desktop_size = [](int32_t* w, int32_t* h) {
+      *w = 1920;
+      *h = 1080;
+      return true;
+    };
     links.get_fast_mode_flag = [] { return g_fast_flag; };
     links.set_fast_mode_flag = [](int32_t v) { g_fast_flag = v; };
     links.is_product_mode = [] { return g_product; };
@@ -44,16 +50,21 @@ class SettingsTest : public ::testing::Test {
     SetSettingsRootForTesting({});
   }
   void Env(const std::string& text) { LoadEnvFromBytes(text); }
-  void Reg(const char* name, int32_t v) { ASSERT_EQ(WriteRegInt("SORVIN_SYSTEM", "SORVIN_RUNTIME", name, v), 0); }
+  void Reg(const char* name, int32_t v) {
+    ASSERT_EQ(WriteRegInt("SORVIN_SYSTEM", "SORVIN_RUNTIME", name, v), 0);
+  }
   test::TempFolder dir_;
 };
 
 TEST_F(SettingsTest, EnvAccessorsGiveTheirDefaults) {
-  struct Case { int32_t (*get)(); int32_t expected; } cases[] = {
-      {GetClientWidthSetting, 640}, {GetClientHeightSetting, 480}, {GetSpaceIndentSetting, 1},
-      {GetIndentOffsetSetting, 0}, {GetNamePopupSetting, 1}, {GetEffectSpeedDefault, 1000},
-      {GetMusicVolDefault, 650}, {GetVoiceVolDefault, 1000}, {GetSoundVolDefault, 650},
-      {GetTalkMaleDefault, 1}, {GetPlaySoundDefault, 1}, {GetDetectWideMonitorSetting, 1},
+  struct Case {
+    int32_t (*get)();
+    int32_t expected;
+  } cases[] = {
+      {GetClientWidthSetting, 640},     {GetClientHeightSetting, 480},    {GetSpaceIndentSetting, 1},
+      {GetIndentOffsetSetting, 0},      {GetNamePopupSetting, 1},         {GetEffectSpeedDefault, 1000},
+      {GetMusicVolDefault, 650},        {GetVoiceVolDefault, 1000},       {GetSoundVolDefault, 650},
+      {GetTalkMaleDefault, 1},          {GetPlaySoundDefault, 1},         {GetDetectWideMonitorSetting, 1},
       {GetQuickloadFailsafeDefault, 2}, {GetQuicksaveFailsafeDefault, 0}, {GetCtrlKeyDefSetting, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(c.get(), c.expected);
@@ -85,7 +96,9 @@ TEST_F(SettingsTest, TextSettingsAreCutAtACharacterBoundary) {
 
 TEST_F(SettingsTest, ChosenWindowSizeIsRaisedAndCapped) {
   Env("CLIENT_WIDTH 1024\nCLIENT_HEIGHT 768\n");
-  struct Case { int32_t stored, width; } widths[] = {{800, 1024}, {2500, 1920}, {0, 0}, {1280, 1280}};
+  struct Case {
+    int32_t stored, width;
+  } widths[] = {{800, 1024}, {2500, 1920}, {0, 0}, {1280, 1280}};
   for (const Case& c : widths) {
     Reg("RegWidth3", c.stored);
     EXPECT_EQ(GetRegWidth3Setting(), c.width) << c.stored;
@@ -97,8 +110,9 @@ TEST_F(SettingsTest, ChosenWindowSizeIsRaisedAndCapped) {
 }
 
 TEST_F(SettingsTest, AspectClasses) {
-  struct Case { int32_t w, h, cls; } cases[] = {
-      {1280, 1024, 0}, {1024, 768, 0}, {1440, 900, 1}, {1920, 1080, 2}, {1366, 768, 2}, {0, 0, 0}};
+  struct Case {
+    int32_t w, h, cls;
+  } cases[] = {{1280, 1024, 0}, {1024, 768, 0}, {1440, 900, 1}, {1920, 1080, 2}, {1366, 768, 2}, {0, 0, 0}};
   for (const Case& c : cases) EXPECT_EQ(AspectClassOf(c.w, c.h), c.cls) << c.w << "x" << c.h;
   EXPECT_EQ(GetMonitorAspectClass(), 2);
   EXPECT_EQ(GetFullScWide5Setting(), 0);  // DEFAULTISWIDE 0

@@ -8,7 +8,8 @@ namespace sorvin {
 namespace {
 
 TEST(SystemServices, WallpaperNeverClaimsSuccess) {
-  for (int32_t style : {0, 1, 2, 5}) EXPECT_EQ(SetDesktopWallpaper("C:\\bg.bmp", style), kWallpaperCannotOpen);
+  for (int32_t style : {0, 1, 2, 5})
+    EXPECT_EQ(SetDesktopWallpaper("C:\\bg.bmp", style), kWallpaperCannotOpen);
 }
 
 TEST(SystemServices, FreeMemorySaturatesInsteadOfWrapping) {
@@ -16,11 +17,11 @@ TEST(SystemServices, FreeMemorySaturatesInsteadOfWrapping) {
     std::optional<uint64_t> bytes;
     uint32_t expected;
   } cases[] = {
-      {std::nullopt, 0x100000u},                  // unknown: the small fallback budget
+      {std::nullopt, 0x100000u},  // unknown: the small fallback budget
       {uint64_t{512} << 20, 512u << 20},
-      {0xFFFFFFFFull, 0xFFFF0000u},               // all bits set is a real figure here
-      {uint64_t{64} << 30, 0xFFFF0000u},          // 64 GiB would wrap to 0
-      {(uint64_t{4} << 30) + 5, 0xFFFF0000u},     // would wrap to 5
+      {0xFFFFFFFFull, 0xFFFF0000u},            // all bits set is a real figure here
+      {uint64_t{64} << 30, 0xFFFF0000u},       // 64 GiB would wrap to 0
+      {(uint64_t{4} << 30) + 5, 0xFFFF0000u},  // would wrap to 5
   };
   for (const auto& c : cases) EXPECT_EQ(SaturateFreeMemory(c.bytes), c.expected);
   EXPECT_GT(GetFreePhysicalMemory(), 0u);

@@ -23,14 +23,20 @@ std::vector<Message> TranslateKey(SDL_Keycode sym, SDL_Scancode sc, Uint16 mod, 
 }
 
 TEST(InputEvents, KeysBecomeVirtualKeys) {
-  struct Case { SDL_Keycode sym; SDL_Scancode sc; Uint16 mod; uint32_t message; WParam vk; } cases[] = {
+  struct Case {
+    SDL_Keycode sym;
+    SDL_Scancode sc;
+    Uint16 mod;
+    uint32_t message;
+    WParam vk;
+  } cases[] = {
       {SDLK_RETURN, SDL_SCANCODE_RETURN, 0, msg::kKeyDown, 0x0D},
       {SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, msg::kSysKeyDown, 0x0D},
       {SDLK_F10, SDL_SCANCODE_F10, 0, msg::kSysKeyDown, 0x79},
       {SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM, msg::kKeyDown, 0x68},
       {SDLK_UP, SDL_SCANCODE_KP_8, 0, msg::kKeyDown, 0x68},  // Num Lock off: still the pad's 8
       {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 0, msg::kKeyDown, 0x0D},
-      {SDLK_q, SDL_SCANCODE_A, 0, msg::kKeyDown, 'Q'},        // letters follow the layout
+      {SDLK_q, SDL_SCANCODE_A, 0, msg::kKeyDown, 'Q'},  // letters follow the layout
       {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, 0, msg::kKeyDown, 0xBA},
       {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, 0, msg::kKeyDown, 0x10},
       {SDLK_F13, SDL_SCANCODE_F13, 0, msg::kKeyDown, 0x7C},

@@ -55,7 +55,8 @@ TEST_F(SharedFolderLockTest, TheLockLivesInAPrivateFolderOfTheUser) {
   EXPECT_EQ(second.Acquire("game"), TInstanceLockResult::kAlreadyRunning);
   std::string path = InstanceLockPath("game");
   EXPECT_EQ(fs::path(path).parent_path().string(), UserFolder());
-  struct stat folder {}, file {};
+  struct stat folder {
+  }, file{};
   ASSERT_EQ(::lstat(UserFolder().c_str(), &folder), 0);
   ASSERT_EQ(::lstat(path.c_str(), &file), 0);
   EXPECT_TRUE(S_ISDIR(folder.st_mode));
@@ -75,7 +76,9 @@ TEST_F(SharedFolderLockTest, FilesOthersPlantInTheSharedFolderDoNotMatter) {
   int held = -1;
   const Case cases[] = {
       {"a link to a file of the user",
-       [](const std::string& old_place, const std::string& victim) { fs::create_symlink(victim, old_place); }},
+       [](const std::string& old_place, const std::string& victim) {
+         fs::create_symlink(victim, old_place);
+       }},
       {"a lock file that its maker holds",
        [&held](const std::string& old_place, const std::string&) {
          held = ::open(old_place.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -89,7 +92,8 @@ TEST_F(SharedFolderLockTest, FilesOthersPlantInTheSharedFolderDoNotMatter) {
     std::string title = "game " + std::to_string(n++);
     std::string victim = elsewhere_.Write("victim" + std::to_string(n), "keep me");
     c.plant(OldPlace(title), victim);
-    struct stat before {}, after {};
+    struct stat before {
+    }, after{};
     ASSERT_EQ(::stat(victim.c_str(), &before), 0);
     InstanceLock lock;
     EXPECT_EQ(lock.Acquire(title), TInstanceLockResult::kAcquired) << c.what;
@@ -111,7 +115,9 @@ TEST_F(SharedFolderLockTest, AnUntrustedUserFolderIsAFailure) {
   };
   const Case cases[] = {
       {"a link to a folder", false,
-       [](const std::string& folder, const std::string& target) { fs::create_directory_symlink(target, folder); }},
+       [](const std::string& folder, const std::string& target) {
+         fs::create_directory_symlink(target, folder);
+       }},
       {"a folder open to others", false,
        [](const std::string& folder, const std::string&) {
          ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);

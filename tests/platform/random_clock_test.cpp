@@ -32,8 +32,8 @@ TEST(Clock, WrapSafeComparisons) {
     uint32_t now, target;
     bool reached;
   } cases[] = {
-      {100, 100, true},          {99, 100, false},         {5, 0xFFFFFFF0u, true},
-      {0xFFFFFFF0u, 5, false},   {0x80000000u, 1, true},   {1, 0x7FFFFFFFu, false},
+      {100, 100, true},        {99, 100, false},       {5, 0xFFFFFFF0u, true},
+      {0xFFFFFFF0u, 5, false}, {0x80000000u, 1, true}, {1, 0x7FFFFFFFu, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TimeReached(c.now, c.target), c.reached) << c.now << " vs " << c.target;

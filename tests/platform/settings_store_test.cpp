@@ -39,7 +39,8 @@ TEST_F(SettingsStoreTest, RoundTripAndCaseInsensitiveNames) {
   // The first spelling stays and there is still one line per value.
   EXPECT_EQ(ValuesFileText(key_), "MusicVolume=700\nWinPosX=-9999\n");
   // Key components ignore case too.
-  EXPECT_EQ(ReadSetting({"hkey_current_user", "SOFTWARE", "sorvin_system", "Sorvin_Runtime"}, "WINPOSX"), "-9999");
+  EXPECT_EQ(ReadSetting({"hkey_current_user", "SOFTWARE", "sorvin_system", "Sorvin_Runtime"}, "WINPOSX"),
+            "-9999");
 }
 
 TEST_F(SettingsStoreTest, AnyBytesRoundTripAndNoValueInjectsALine) {
@@ -47,8 +48,8 @@ TEST_F(SettingsStoreTest, AnyBytesRoundTripAndNoValueInjectsALine) {
       "a\nX=1",
       "\r\n%41=\x01\x7F",
       "\x83\x5C\x95\x5C\x83\x7C|\\",  // ソ表ポ|\ .
-      "\xED\x40",                       // a character CP932 maps twice: kept as these bytes
-      "\x83",                           // a lead byte alone
+      "\xED\x40",                     // a character CP932 maps twice: kept as these bytes
+      "\x83",                         // a lead byte alone
       std::string("nul\0inside", 10),
   };
   for (const auto& v : values) {

@@ -1,11 +1,12 @@
 // Synthetic input queued from another thread reaches the screen window as the messages of real
 // keys and clicks, positions in client pixels below the menu bar.
+#include "platform/synthetic_input.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
-#include "platform/synthetic_input.h"
 #include "platform/window_queue.h"
 #include "platform/window_screen.h"
 
@@ -41,7 +42,6 @@ class SyntheticInputTest : public ::testing::Test {
   std::unique_ptr<Window> window_;
 };
 
-
 TEST_F(SyntheticInputTest, KeysArriveAsTheirVirtualKeysDownThenUp) {
   const uint32_t keys[] = {vk::kReturn, vk::kEscape, vk::kSpace, 'C', '0', '7', vk::kLeft};
   std::thread([&] {
@@ -73,8 +73,8 @@ TEST_F(SyntheticInputTest, ClicksAreSinglePressesAtClientPositions) {
   Pump();
   std::vector<uint32_t> messages;
   for (const Message& m : g_input) messages.push_back(m.message);
-  EXPECT_EQ(messages, (std::vector<uint32_t>{msg::kMouseMove, msg::kLButtonDown, msg::kLButtonUp, msg::kLButtonDown,
-                                             msg::kLButtonUp, msg::kRButtonDown}))
+  EXPECT_EQ(messages, (std::vector<uint32_t>{msg::kMouseMove, msg::kLButtonDown, msg::kLButtonUp,
+                                             msg::kLButtonDown, msg::kLButtonUp, msg::kRButtonDown}))
       << "a second click is no double click";
   ASSERT_EQ(g_input.size(), 6u);
   EXPECT_EQ(msg::PointX(g_input[0].lParam), 7);

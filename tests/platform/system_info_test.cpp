@@ -13,7 +13,8 @@ TEST(SystemInfo, ProcessorsAndMemoryAreReported) {
 }
 
 TEST(SystemInfo, MemAvailableLineIsParsedInBytes) {
-  const char* meminfo = "MemTotal:       65536000 kB\nMemFree:         1000 kB\nMemAvailable:   12345678 kB\n";
+  const char* meminfo =
+      "MemTotal:       65536000 kB\nMemFree:         1000 kB\nMemAvailable:   12345678 kB\n";
   EXPECT_EQ(ParseMemAvailable(meminfo), uint64_t{12345678} * 1024);
   EXPECT_EQ(ParseMemAvailable("MemFree: 5 kB\n"), std::nullopt);
   EXPECT_EQ(ParseMemAvailable("MemAvailable: lots\n"), std::nullopt);

@@ -10,7 +10,10 @@ TEST(TextEncoding, RoundTripsCharactersWithDangerousTrailBytes) {
     const char* utf8;
     const char* cp932;
   } cases[] = {
-      {"ア", "\x83\x41"},   {"ソ", "\x83\x5C"},       {"表", "\x95\x5C"},   {"ポ", "\x83\x7C"},
+      {"ア", "\x83\x41"},
+      {"ソ", "\x83\x5C"},
+      {"表", "\x95\x5C"},
+      {"ポ", "\x83\x7C"},
       {"C:\\ゲーム\\a~b", "C:\\\x83\x51\x81\x5B\x83\x80\\a~b"},
       {"ｱ", "\xB1"},  // half-width katakana is one byte
   };
@@ -26,10 +29,12 @@ TEST(TextEncoding, BackslashStaysABackslash) {
 }
 
 TEST(TextEncoding, RejectsWhatDoesNotConvert) {
-  EXPECT_EQ(Cp932ToUtf8("ab\x83"), std::nullopt);     // lead byte without a trail byte
+  EXPECT_EQ(Cp932ToUtf8("ab\x83"), std::nullopt);            // lead byte without a trail byte
   EXPECT_EQ(Utf8ToCp932("\xF0\x9F\x98\x80"), std::nullopt);  // no CP932 form
   EXPECT_EQ(Cp932ToUtf8Lossy("a\x83"), "a\xEF\xBF\xBD");
-  EXPECT_EQ(Cp932ToUtf8Lossy("\x83\x41" "b"), "アb");
+  EXPECT_EQ(Cp932ToUtf8Lossy("\x83\x41"
+                             "b"),
+            "アb");
 }
 
 TEST(TextEncoding, JpGivesTheSameCp932TextEveryTime) {

@@ -22,7 +22,8 @@ std::string BuildArchive(ArcVersion version, std::vector<ArcMember> members, con
   };
   std::vector<Placed> placed;
   for (const ArcMember& m : members) placed.push_back({DataFileNameHash(m.name), &m, 0});
-  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.hash < b.hash; });
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& a, const Placed& b) { return a.hash < b.hash; });
   if (damage.reverse_table) std::reverse(placed.begin(), placed.end());
 
   bool v1 = version == ArcVersion::kV1;

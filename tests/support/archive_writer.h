@@ -18,16 +18,36 @@ struct ArcMember {
 
 struct ArcDamage {
   bool wrong_magic = false;
-  int64_t length_change = 0;       // bytes appended (> 0) or cut from the end (< 0)
-  std::optional<uint32_t> count;   // written in place of the real member count
-  bool reverse_table = false;      // records in descending name-code order
-  uint32_t gap_before_last = 0;    // V2 only: unused bytes before the last member's data
+  int64_t length_change = 0;      // bytes appended (> 0) or cut from the end (< 0)
+  std::optional<uint32_t> count;  // written in place of the real member count
+  bool reverse_table = false;     // records in descending name-code order
+  uint32_t gap_before_last = 0;   // V2 only: unused bytes before the last member's data
 
-  static ArcDamage WrongMagic() { ArcDamage d; d.wrong_magic = true; return d; }
-  static ArcDamage LengthChange(int64_t n) { ArcDamage d; d.length_change = n; return d; }
-  static ArcDamage Count(uint32_t n) { ArcDamage d; d.count = n; return d; }
-  static ArcDamage ReverseTable() { ArcDamage d; d.reverse_table = true; return d; }
-  static ArcDamage GapBeforeLast(uint32_t n) { ArcDamage d; d.gap_before_last = n; return d; }
+  static ArcDamage WrongMagic() {
+    ArcDamage d;
+    d.wrong_magic = true;
+    return d;
+  }
+  static ArcDamage LengthChange(int64_t n) {
+    ArcDamage d;
+    d.length_change = n;
+    return d;
+  }
+  static ArcDamage Count(uint32_t n) {
+    ArcDamage d;
+    d.count = n;
+    return d;
+  }
+  static ArcDamage ReverseTable() {
+    ArcDamage d;
+    d.reverse_table = true;
+    return d;
+  }
+  static ArcDamage GapBeforeLast(uint32_t n) {
+    ArcDamage d;
+    d.gap_before_last = n;
+    return d;
+  }
 };
 
 // Offsets of the table fields, for tests that patch single records.

@@ -30,18 +30,28 @@ std::string Cp932(const std::string& utf8) {
 // A quoted operand: UTF-8 converted to CP932, with \n \t \" \\ \0 and \xNN for raw bytes.
 std::string Unquote(const std::string& body) {
   std::string out, run;
-  auto flush = [&] { out += Cp932(run); run.clear(); };
+  auto flush = [&] {
+    out += Cp932(run);
+    run.clear();
+  };
   for (size_t i = 0; i < body.size(); ++i) {
-    if (body[i] != '\\' || i + 1 >= body.size()) { run += body[i]; continue; }
+    if (body[i] != '\\' || i + 1 >= body.size()) {
+      run += body[i];
+      continue;
+    }
     char c = body[++i];
-    if (c == 'n') run += '\n';
-    else if (c == 't') run += '\t';
-    else if (c == '0') run += '\0';
+    if (c == 'n')
+      run += '\n';
+    else if (c == 't')
+      run += '\t';
+    else if (c == '0')
+      run += '\0';
     else if (c == 'x' && i + 2 < body.size()) {
       flush();
       out += static_cast<char>(std::strtoul(body.substr(i + 1, 2).c_str(), nullptr, 16));
       i += 2;
-    } else run += c;
+    } else
+      run += c;
   }
   flush();
   return out;
@@ -53,7 +63,10 @@ std::vector<Token> Tokenize(const std::string& line) {
   while (i < line.size()) {
     char c = line[i];
     if (c == ';') break;
-    if (c == ' ' || c == '\t' || c == '\r') { ++i; continue; }
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
     if (c == '"') {
       size_t j = i + 1;
       std::string body;
@@ -89,10 +102,14 @@ uint32_t NameCode(const std::string& s) {
 
 int ScopeOfName(const std::string& name) {
   switch (name.empty() ? '_' : name[0]) {
-    case '#': return 0;
-    case '@': return 1;
-    case '%': return 2;
-    default: return 3;
+    case '#':
+      return 0;
+    case '@':
+      return 1;
+    case '%':
+      return 2;
+    default:
+      return 3;
   }
 }
 
@@ -116,21 +133,28 @@ VarOperand ParseVar(const std::vector<Token>& t, size_t from, const OpInfo& info
     size_t eq = opt.find('=');
     if (eq == std::string::npos) throw AsmError("unexpected operand: " + opt);
     std::string key = opt.substr(0, eq), val = opt.substr(eq + 1);
-    if (key == "slot") v.slot = static_cast<int16_t>(Number(val));
-    else if (key == "idx") v.nidx = static_cast<int>(Number(val));
-    else if (key == "scope") v.scope = static_cast<int>(Number(val));
-    else if (key == "code") v.name = static_cast<uint32_t>(Number(val));
+    if (key == "slot")
+      v.slot = static_cast<int16_t>(Number(val));
+    else if (key == "idx")
+      v.nidx = static_cast<int>(Number(val));
+    else if (key == "scope")
+      v.scope = static_cast<int>(Number(val));
+    else if (key == "code")
+      v.name = static_cast<uint32_t>(Number(val));
     else if (key == "inc") {
       const char* incs[] = {"none", "pre++", "pre--", "post++", "post--"};
       v.inc = -1;
-      for (int m = 0; m < 5; ++m) if (val == incs[m]) v.inc = m;
+      for (int m = 0; m < 5; ++m)
+        if (val == incs[m]) v.inc = m;
       if (v.inc < 0) v.inc = static_cast<int>(Number(val));
     } else if (key == "mod") {
       const char* mods[] = {"none", "neg", "not", "bnot"};
       v.modifier = -1;
-      for (int m = 0; m < 4; ++m) if (val == mods[m]) v.modifier = m;
+      for (int m = 0; m < 4; ++m)
+        if (val == mods[m]) v.modifier = m;
       if (v.modifier < 0) throw AsmError("unknown modifier: " + val);
-    } else throw AsmError("unknown option: " + key);
+    } else
+      throw AsmError("unknown option: " + key);
   }
   return v;
 }
@@ -141,10 +165,18 @@ void Need(const std::vector<Token>& t, size_t n) {
 
 void Instruction(ObjectBuilder& b, const std::vector<Token>& t, const OpInfo& info, const AsmOptions& o) {
   switch (info.shape) {
-    case Shape::kNone: Need(t, 1); b.Op(info.code); break;
+    case Shape::kNone:
+      Need(t, 1);
+      b.Op(info.code);
+      break;
     case Shape::kVar:
-    case Shape::kElemVar: b.OpVar(info.code, ParseVar(t, 1, info)); break;
-    case Shape::kInt: Need(t, 2); b.OpImm32(info.code, static_cast<uint32_t>(Number(t[1].text))); break;
+    case Shape::kElemVar:
+      b.OpVar(info.code, ParseVar(t, 1, info));
+      break;
+    case Shape::kInt:
+      Need(t, 2);
+      b.OpImm32(info.code, static_cast<uint32_t>(Number(t[1].text)));
+      break;
     case Shape::kFloat: {
       Need(t, 2);
       float f = std::strtof(t[1].text.c_str(), nullptr);
@@ -153,22 +185,39 @@ void Instruction(ObjectBuilder& b, const std::vector<Token>& t, const OpInfo& in
       b.OpImm32(info.code, bits);
       break;
     }
-    case Shape::kJump: Need(t, 2); b.OpJump(info.code, t[1].text); break;
-    case Shape::kLine: Need(t, 2); b.OpLine(static_cast<int16_t>(Number(t[1].text))); break;
+    case Shape::kJump:
+      Need(t, 2);
+      b.OpJump(info.code, t[1].text);
+      break;
+    case Shape::kLine:
+      Need(t, 2);
+      b.OpLine(static_cast<int16_t>(Number(t[1].text)));
+      break;
     case Shape::kSyscall: {
       Need(t, 3);
       uint32_t id;
       char first = t[1].text[0];
-      if (first >= '0' && first <= '9') id = static_cast<uint32_t>(Number(t[1].text));
-      else if (auto found = o.builtin_id ? o.builtin_id(t[1].text) : std::nullopt) id = *found;
-      else throw AsmError("unknown built-in: " + t[1].text);
+      if (first >= '0' && first <= '9')
+        id = static_cast<uint32_t>(Number(t[1].text));
+      else if (auto found = o.builtin_id ? o.builtin_id(t[1].text) : std::nullopt)
+        id = *found;
+      else
+        throw AsmError("unknown built-in: " + t[1].text);
       b.OpSyscall(info.code, id, static_cast<int16_t>(Number(t[2].text)));
       break;
     }
-    case Shape::kCall: Need(t, 3); b.OpCall(info.code, NameCode(t[1].text), static_cast<int16_t>(Number(t[2].text))); break;
+    case Shape::kCall:
+      Need(t, 3);
+      b.OpCall(info.code, NameCode(t[1].text), static_cast<int16_t>(Number(t[2].text)));
+      break;
     case Shape::kString:  // the length counts the terminating NUL
-      Need(t, 2); b.OpBytes(info.code, t[1].text + std::string(1, '\0')); break;
-    case Shape::kBytes: Need(t, 2); b.OpBytes(info.code, t[1].text); break;
+      Need(t, 2);
+      b.OpBytes(info.code, t[1].text + std::string(1, '\0'));
+      break;
+    case Shape::kBytes:
+      Need(t, 2);
+      b.OpBytes(info.code, t[1].text);
+      break;
     case Shape::kTypes: {
       std::string types;
       for (size_t k = 1; k < t.size(); ++k) {
@@ -197,9 +246,12 @@ void Directive(ObjectBuilder& b, const std::vector<Token>& t, const AsmOptions& 
     b.Function(NameCode(t[1].text), label);
   } else if (d == ".entry") {
     Need(t, 2);
-    if (t[1].text == "none") b.EntryOffset(0xFFFFFFFFu);
-    else if (t[1].text[0] >= '0' && t[1].text[0] <= '9') b.EntryOffset(static_cast<uint32_t>(Number(t[1].text)));
-    else b.Entry(t[1].text);
+    if (t[1].text == "none")
+      b.EntryOffset(0xFFFFFFFFu);
+    else if (t[1].text[0] >= '0' && t[1].text[0] <= '9')
+      b.EntryOffset(static_cast<uint32_t>(Number(t[1].text)));
+    else
+      b.Entry(t[1].text);
   } else if (d == ".lines") {
     Need(t, 2);
     b.Lines(static_cast<uint32_t>(Number(t[1].text)));
@@ -210,7 +262,8 @@ void Directive(ObjectBuilder& b, const std::vector<Token>& t, const AsmOptions& 
     int width = d == ".bytes" ? 1 : d == ".u16" ? 2 : 4;
     std::vector<uint8_t> raw;
     for (size_t k = 1; k < t.size(); ++k) {
-      uint64_t v = static_cast<uint64_t>(width == 1 ? std::strtoll(t[k].text.c_str(), nullptr, 16) : Number(t[k].text));
+      uint64_t v = static_cast<uint64_t>(width == 1 ? std::strtoll(t[k].text.c_str(), nullptr, 16)
+                                                    : Number(t[k].text));
       for (int w = 0; w < width; ++w) raw.push_back(static_cast<uint8_t>(v >> (8 * w)));
     }
     b.Raw(raw);

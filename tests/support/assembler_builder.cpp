@@ -83,7 +83,9 @@ void ObjectBuilder::OpJumpTable(const std::vector<std::string>& labels) {
   for (const auto& l : labels) Place(l);
 }
 
-void ObjectBuilder::Raw(const std::vector<uint8_t>& bytes) { code_.insert(code_.end(), bytes.begin(), bytes.end()); }
+void ObjectBuilder::Raw(const std::vector<uint8_t>& bytes) {
+  code_.insert(code_.end(), bytes.begin(), bytes.end());
+}
 
 std::optional<std::vector<uint8_t>> ObjectBuilder::Build(std::string* error) const {
   auto where = [&](const std::string& label) -> std::optional<size_t> {

@@ -12,8 +12,8 @@
 namespace sorvin::test {
 
 struct VarOperand {
-  int scope = 3;   // TVarScope
-  int type = 0;    // TValueType; for element operands the element type
+  int scope = 3;  // TVarScope
+  int type = 0;   // TValueType; for element operands the element type
   uint32_t name = 0;
   int16_t slot = -1;
   int inc = 0;       // 0 none, 1 ++x, 2 --x, 3 x++, 4 x--
@@ -30,19 +30,25 @@ class ObjectBuilder {
   void Label(const std::string& name);  // binds at the current position
   void Function(uint32_t name_code, const std::string& label);
   void Entry(const std::string& label) { entry_label_ = label; }
-  void EntryOffset(uint32_t offset) { entry_label_.reset(); entry_value_ = offset; }
+  void EntryOffset(uint32_t offset) {
+    entry_label_.reset();
+    entry_value_ = offset;
+  }
   void Lines(uint32_t count) { lines_ = count; }
   // Writes the X magic and scrambles the code; Build fails when no scrambler is given.
-  void Scramble(Scrambler s) { scramble_ = true; scrambler_ = s; }
+  void Scramble(Scrambler s) {
+    scramble_ = true;
+    scrambler_ = s;
+  }
 
-  void Op(int code);                                       // no operands
-  void OpVar(int code, const VarOperand& v);               // variable operand
-  void OpImm32(int code, uint32_t value);                  // PUSH_INT, PUSH_FLOAT
-  void OpJump(int code, const std::string& label);         // s32 offset to a label
+  void Op(int code);                                // no operands
+  void OpVar(int code, const VarOperand& v);        // variable operand
+  void OpImm32(int code, uint32_t value);           // PUSH_INT, PUSH_FLOAT
+  void OpJump(int code, const std::string& label);  // s32 offset to a label
   void OpLine(int16_t line);
   void OpSyscall(int code, uint32_t id, int16_t argc);
-  void OpCall(int code, uint32_t name_code, int16_t argc); // cache written as 0
-  void OpBytes(int code, const std::string& bytes);        // s16 n, n bytes (the caller adds any NUL)
+  void OpCall(int code, uint32_t name_code, int16_t argc);  // cache written as 0
+  void OpBytes(int code, const std::string& bytes);         // s16 n, n bytes (the caller adds any NUL)
   void OpJumpTable(const std::vector<std::string>& labels);
   void Raw(const std::vector<uint8_t>& bytes);
 

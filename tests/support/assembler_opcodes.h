@@ -6,7 +6,21 @@
 
 namespace sorvin::test {
 
-enum class Shape { kNone, kVar, kElemVar, kInt, kFloat, kJump, kLine, kSyscall, kCall, kString, kBytes, kTypes, kJumpTable };
+enum class Shape {
+  kNone,
+  kVar,
+  kElemVar,
+  kInt,
+  kFloat,
+  kJump,
+  kLine,
+  kSyscall,
+  kCall,
+  kString,
+  kBytes,
+  kTypes,
+  kJumpTable
+};
 
 struct OpInfo {
   int code;

@@ -23,7 +23,8 @@ bool WritePngRows(png_structp png, png_infop info, const PngSpec& s, png_bytepp 
   if (!s.palette.empty()) {
     png_color pal[256];
     int n = static_cast<int>(s.palette.size() / 3);
-    for (int i = 0; i < n; ++i) pal[i] = png_color{s.palette[3 * i], s.palette[3 * i + 1], s.palette[3 * i + 2]};
+    for (int i = 0; i < n; ++i)
+      pal[i] = png_color{s.palette[3 * i], s.palette[3 * i + 1], s.palette[3 * i + 2]};
     png_set_PLTE(png, info, pal, n);
   }
   if (!s.trns_alpha.empty())
@@ -72,7 +73,8 @@ std::string WriteBmp(const BmpSpec& s) {
   }
   const size_t entry = s.core_header ? 3 : 4;
   for (uint32_t i = 0; i < entries; ++i) {
-    for (size_t k = 0; k < 3; ++k) info.push_back(static_cast<char>(3 * i + k < s.palette.size() ? s.palette[3 * i + k] : 0));
+    for (size_t k = 0; k < 3; ++k)
+      info.push_back(static_cast<char>(3 * i + k < s.palette.size() ? s.palette[3 * i + k] : 0));
     if (entry == 4) info.push_back(0);
   }
   const size_t pixel_offset = 14 + info.size();
@@ -80,7 +82,8 @@ std::string WriteBmp(const BmpSpec& s) {
   for (int32_t r = 0; r < s.height; ++r) {
     int32_t y = s.top_down ? r : s.height - 1 - r;
     std::string row(static_cast<size_t>(row_bytes), '\0');
-    if ((y + 1) * packed_row <= s.pixels.size()) std::memcpy(row.data(), &s.pixels[y * packed_row], packed_row);
+    if ((y + 1) * packed_row <= s.pixels.size())
+      std::memcpy(row.data(), &s.pixels[y * packed_row], packed_row);
     info += row;
   }
   std::string out = "BM";

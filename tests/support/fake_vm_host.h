@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "vm/vm_host.h"
+#include "vm/dispatch/vm_host.h"
 
 namespace sorvin::test {
 

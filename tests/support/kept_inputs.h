@@ -9,7 +9,7 @@
 namespace sorvin::test {
 
 struct KeptInput {
-  std::string name;   // file name, for the trace of a failure
+  std::string name;  // file name, for the trace of a failure
   std::string bytes;
 };
 

@@ -92,7 +92,8 @@ std::string EncodeQvt(uint32_t w, uint32_t h, const Packed& bgr, const QvtOption
     data.push_back(static_cast<char>(0xC3));
     DescrambleImageData(reinterpret_cast<uint8_t*>(data.data()), static_cast<int32_t>(data.size()));
   }
-  std::string out = o.scrambled ? (o.base_name ? "QOVATS01" : "QOVATS00") : (o.base_name ? "QOVATC01" : "QOVATC00");
+  std::string out =
+      o.scrambled ? (o.base_name ? "QOVATS01" : "QOVATS00") : (o.base_name ? "QOVATC01" : "QOVATC00");
   AppendLe32(out, w);
   AppendLe32(out, h);
   AppendLe32(out, o.data_size ? *o.data_size : static_cast<uint32_t>(data.size()));

@@ -13,7 +13,7 @@ namespace sorvin::test {
 
 class ScriptedBoxes : public BoxBackend {
  public:
-  ScriptedBoxes();   // installs itself
+  ScriptedBoxes();            // installs itself
   ~ScriptedBoxes() override;  // restores the previous backend
 
   void Answer(BoxAnswer a) { answers_.push_back(a); }

@@ -1,13 +1,13 @@
 #include "tests/support/vm_run_state.h"
 
 #include "platform/exit.h"
-#include "vm/interpreter.h"
-#include "vm/read_marks.h"
-#include "vm/script_thread.h"
-#include "vm/skip_modes.h"
-#include "vm/value_stack.h"
-#include "vm/var_table.h"
-#include "vm/vm_clock.h"
+#include "vm/exec/interpreter.h"
+#include "vm/exec/script_thread.h"
+#include "vm/exec/skip_modes.h"
+#include "vm/exec/vm_clock.h"
+#include "vm/objects/read_marks.h"
+#include "vm/values/value_stack.h"
+#include "vm/values/var_table.h"
 
 namespace sorvin::test {
 namespace {

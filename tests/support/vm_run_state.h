@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vm/script_object.h"
+#include "vm/objects/script_object.h"
 
 namespace sorvin::test {
 

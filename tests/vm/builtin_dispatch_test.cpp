@@ -1,14 +1,15 @@
 // The registry and the calling convention, through DispatchBuiltin with a test family.
+#include "vm/dispatch/builtin_dispatch.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "vm/builtin_dispatch.h"
-#include "vm/builtin_families.h"
-#include "vm/builtin_registry.h"
 #include "tests/vm/dispatcher_fixture.h"
+#include "vm/dispatch/builtin_families.h"
+#include "vm/dispatch/builtin_registry.h"
 #include "vm_fixture.h"
 
 namespace sorvin::test {
@@ -28,7 +29,9 @@ int pushes_three(TBuiltinCall& c) {
   return ReturnInt(c, 9);
 }
 int reads_past_count(TBuiltinCall& c) { return ReturnInt(c, ArgInt(c, 1) + 100); }
-int typed(TBuiltinCall& c) { return ReturnFloat(c, ArgFloat(c, 0) + static_cast<float>(ArgString(c, 1).size())); }
+int typed(TBuiltinCall& c) {
+  return ReturnFloat(c, ArgFloat(c, 0) + static_cast<float>(ArgString(c, 1).size()));
+}
 
 constexpr uint32_t kTrace = 0x7E570001, kWait = 0x7E570002, kForgets = 0x7E570003, kThree = 0x7E570004,
                    kPast = 0x7E570005, kTyped = 0x7E570006, kLater = 0x7E570007;
@@ -59,7 +62,9 @@ class DispatchTest : public VmFixture {
   void PushArgs(std::vector<int32_t> args) {
     for (auto it = args.rbegin(); it != args.rend(); ++it) PushInt(*it);
   }
-  bool Call(uint32_t id, int32_t argc, bool discard) { return DispatchBuiltin(id, argc, discard, &until_, &aux_); }
+  bool Call(uint32_t id, int32_t argc, bool discard) {
+    return DispatchBuiltin(id, argc, discard, &until_, &aux_);
+  }
   int32_t until_ = 0, aux_ = 0;
 };
 
@@ -130,10 +135,10 @@ struct BadCall {
 
 TEST_F(DispatchTest, WrongCountsAndTypesAreReportedByNameWithNeutralResult) {
   const BadCall cases[] = {
-      {kWait, {}, false, "wait_calls: "},         // too few
-      {kWait, {1, 2}, false, "wait_calls: "},     // too many
-      {kTyped, {1}, false, "typed: "},            // string missing
-      {kTyped, {1, 2}, false, "typed: "},         // int where a string belongs
+      {kWait, {}, false, "wait_calls: "},      // too few
+      {kWait, {1, 2}, false, "wait_calls: "},  // too many
+      {kTyped, {1}, false, "typed: "},         // string missing
+      {kTyped, {1, 2}, false, "typed: "},      // int where a string belongs
   };
   for (const BadCall& bc : cases) {
     errors().clear();
@@ -187,7 +192,8 @@ TEST(BuiltinTables, EveryTableIsSound) {
 }
 
 TEST(BuiltinTables, SignatureGrammar) {
-  for (const char* ok : {"", "i", "ifnsav", "i[s", "[ii", "s*", "i[i*"}) EXPECT_TRUE(IsValidBuiltinSignature(ok)) << ok;
+  for (const char* ok : {"", "i", "ifnsav", "i[s", "[ii", "s*", "i[i*"})
+    EXPECT_TRUE(IsValidBuiltinSignature(ok)) << ok;
   for (const char* bad : {"x", "i*i", "[i[i", "**"}) EXPECT_FALSE(IsValidBuiltinSignature(bad)) << bad;
 }
 

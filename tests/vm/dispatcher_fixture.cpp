@@ -4,13 +4,13 @@
 
 #include "host/crc32.h"
 #include "host/file_layer.h"
-#include "vm/debug_log.h"
-#include "vm/builtin_registry.h"
-#include "vm/builtin_seam.h"
-#include "vm/event_handlers.h"
-#include "vm/script_error_levels.h"
-#include "vm/script_loader.h"
-#include "vm/vm_services.h"
+#include "vm/dispatch/builtin_registry.h"
+#include "vm/dispatch/builtin_seam.h"
+#include "vm/dispatch/vm_services.h"
+#include "vm/errors/debug_log.h"
+#include "vm/errors/script_error_levels.h"
+#include "vm/events/event_handlers.h"
+#include "vm/objects/script_loader.h"
 
 namespace sorvin::test {
 namespace {
@@ -44,8 +44,10 @@ std::vector<std::string>& Trace() {
 int TraceArgs(TBuiltinCall& c) {
   std::string s;
   for (int k = 0; k < c.argc; ++k) {
-    if (ArgType(c, k) == kTypeString) s += std::string(ArgString(c, k)) + ",";
-    else s += std::to_string(ArgInt(c, k)) + ",";
+    if (ArgType(c, k) == kTypeString)
+      s += std::string(ArgString(c, k)) + ",";
+    else
+      s += std::to_string(ArgInt(c, k)) + ",";
   }
   Trace().push_back(s);
   return ReturnInt(c, c.argc);

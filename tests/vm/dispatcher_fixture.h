@@ -10,8 +10,8 @@
 #include "tests/support/scripted_boxes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/vm/interp_fixture.h"
-#include "vm/builtin_host.h"
-#include "vm/builtin_registry.h"
+#include "vm/dispatch/builtin_host.h"
+#include "vm/dispatch/builtin_registry.h"
 
 namespace sorvin::test {
 

@@ -1,7 +1,7 @@
 // Events over assembled objects: order of handlers, their owner threads, life across runs, and
 // the result contract of the self-managing fire calls.
 #include "tests/vm/dispatcher_fixture.h"
-#include "vm/event_handlers.h"
+#include "vm/events/event_handlers.h"
 
 namespace sorvin::test {
 namespace {
@@ -60,11 +60,13 @@ TEST_F(Events, HandlerOfAnEndedThreadIsSkippedAndDropped) {
 }
 
 TEST_F(Events, HandlerOwnedByAnotherThreadRunsThere) {
-  LoadStart("  push_int 0\n  syscall_discard time_wait 1\n"
-            "  push_int 3\n  push_str \"ev\"\n  syscall_discard event_fire 2\n"
-            "  push_str \"main\"\n  syscall_discard trace 1\n");
+  LoadStart(
+      "  push_int 0\n  syscall_discard time_wait 1\n"
+      "  push_int 3\n  push_str \"ev\"\n  syscall_discard event_fire 2\n"
+      "  push_str \"main\"\n  syscall_discard trace 1\n");
   // The registering thread waits for ever after registering, so that it stays alive.
-  Object("more", ".func $reg2@T reg2\nreg2:\n" + Add("$a@T") + "  push_int -1\n  syscall_discard time_wait 1\n  return\n");
+  Object("more", ".func $reg2@T reg2\nreg2:\n" + Add("$a@T") +
+                     "  push_int -1\n  syscall_discard time_wait 1\n  return\n");
   StartThread("$reg2@T", -1);
   Main("$main@T");  // newer: runs first in every tick
   RunTicks(1);
@@ -87,7 +89,7 @@ TEST_F(Events, InitPassHandlersSurviveRunStartsAndRemoval) {
   SetEventHandlerLock(false);
   for (int run = 0; run < 2; ++run) {
     ReleaseTemporaryEventHandlers();  // every run start
-    StartThread("$run@T", 0);  // every run's main thread has id 0
+    StartThread("$run@T", 0);         // every run's main thread has id 0
     RunTicks(3);
   }
   EXPECT_EQ(Trace(), (std::vector<std::string>{"A,4,", "A,4,"}));
@@ -96,8 +98,8 @@ TEST_F(Events, InitPassHandlersSurviveRunStartsAndRemoval) {
 }
 
 TEST_F(Events, RemoveTakesOnlyTheCallersTemporaryNode) {
-  LoadStart(Add("$a@T") + Add("$b@T") + Add("$a@T") +
-            "  push_int " + Code("$a@T") + "\n  push_str \"ev\"\n  syscall_discard event_remove 2\n"
+  LoadStart(Add("$a@T") + Add("$b@T") + Add("$a@T") + "  push_int " + Code("$a@T") +
+            "\n  push_str \"ev\"\n  syscall_discard event_remove 2\n"
             "  push_int 1\n  push_str \"ev\"\n  syscall_discard event_fire 2\n");
   Main("$main@T");
   RunTicks(3);
@@ -107,7 +109,8 @@ TEST_F(Events, RemoveTakesOnlyTheCallersTemporaryNode) {
 TEST_F(Events, FireKeptGivesZeroDroppedLeavesTheStackAsItWas) {
   const auto& trace = RunSnippet(
       "  push_int 9\n  push_int 1\n  push_str \"none\"\n  syscall event_fire 2\n  syscall_discard trace 2\n"
-      "  push_int 9\n  push_int 1\n  push_str \"none\"\n  syscall_discard event_fire 2\n  syscall_discard trace 1\n"
+      "  push_int 9\n  push_int 1\n  push_str \"none\"\n  syscall_discard event_fire 2\n  syscall_discard "
+      "trace 1\n"
       "  push_int 8\n  push_int 1\n  push_str \"none\"\n  push_int 12345\n  syscall event_fire_thread 3\n"
       "  syscall_discard trace 2\n");
   EXPECT_EQ(trace, (std::vector<std::string>{"0,9,", "9,", "0,8,"}));
@@ -123,7 +126,8 @@ TEST_F(Events, BadFireArgumentsAreReportedWithANeutralResult) {
       "  syscall_discard trace 1\n");
   EXPECT_EQ(trace, (std::vector<std::string>{"0,9,", "0,9,", "9,"}));
   ASSERT_EQ(errors().size(), 3u);
-  for (size_t k = 0; k < 2; ++k) EXPECT_NE(errors()[k].find("event_fire: "), std::string::npos) << errors()[k];
+  for (size_t k = 0; k < 2; ++k)
+    EXPECT_NE(errors()[k].find("event_fire: "), std::string::npos) << errors()[k];
   EXPECT_NE(errors()[2].find("event_fire_thread: "), std::string::npos);
 }
 

@@ -3,8 +3,8 @@
 #include "platform/exit.h"
 #include "platform/text_encoding.h"
 #include "tests/vm/dispatcher_fixture.h"
-#include "vm/skip_modes.h"
-#include "vm/vm_clock.h"
+#include "vm/exec/skip_modes.h"
+#include "vm/exec/vm_clock.h"
 
 namespace sorvin::test {
 namespace {
@@ -19,7 +19,8 @@ class Inline : public DispatcherFixture {
   }
   // The body on the main thread, which then waits for ever so that it stays inspectable.
   TScriptThread* Start(const std::string& body) {
-    Object("start", ".func $main@T main\nmain:\n" + body + "  push_int -1\n  syscall_discard time_wait 1\n  return\n");
+    Object("start",
+           ".func $main@T main\nmain:\n" + body + "  push_int -1\n  syscall_discard time_wait 1\n  return\n");
     return Main("$main@T");
   }
   // One tick after advancing the clock by ms.
@@ -30,9 +31,11 @@ class Inline : public DispatcherFixture {
 };
 
 TEST_F(Inline, KeptCallLeavesOneValueDroppedLeavesNoneUnknownIdGivesZero) {
-  RunSnippet("  push_int 42\n  push_int 3\n  push_int 2\n  push_int 1\n  syscall trace 3\n  syscall_discard trace 2\n"
-             "  push_int 42\n  push_int 3\n  push_int 2\n  syscall_discard 0x7E570101 2\n  syscall_discard trace 1\n"
-             "  push_int 42\n  syscall 0x12345678 0\n  syscall_discard trace 2\n");
+  RunSnippet(
+      "  push_int 42\n  push_int 3\n  push_int 2\n  push_int 1\n  syscall trace 3\n  syscall_discard trace "
+      "2\n"
+      "  push_int 42\n  push_int 3\n  push_int 2\n  syscall_discard 0x7E570101 2\n  syscall_discard trace 1\n"
+      "  push_int 42\n  syscall 0x12345678 0\n  syscall_discard trace 2\n");
   EXPECT_EQ(Trace(), (Strings{"1,2,3,", "3,42,", "2,3,", "42,", "0,42,"}));
   ASSERT_EQ(errors().size(), 1u);
   EXPECT_NE(errors()[0].find(Jp("組み込み関数[12345678]は定義されていません")), std::string::npos);
@@ -55,10 +58,10 @@ struct TimeWaitCase {
 
 TEST_F(Inline, TimeWaitEndsByItsRule) {
   const TimeWaitCase cases[] = {
-      {0, {0, 0}, 1},          // the next tick
-      {50, {49, 1, 0}, 2},     // when the clock reaches the target
+      {0, {0, 0}, 1},                    // the next tick
+      {50, {49, 1, 0}, 2},               // when the clock reaches the target
       {-1, {1000000, 50000000, 5}, -1},  // no time limit, not even past twelve hours
-      {-2, {0, 0}, 1},         // the next tick, with the clock held meanwhile
+      {-2, {0, 0}, 1},                   // the next tick, with the clock held meanwhile
   };
   for (const TimeWaitCase& c : cases) {
     SCOPED_TRACE(c.ms);
@@ -81,10 +84,12 @@ TEST_F(Inline, TimeWaitEndsByItsRule) {
 }
 
 TEST_F(Inline, SkippingShortensTimeWaitsOfTheMainThreadOnly) {
-  Object("start", ".func $main@T main\n.func $other@T other\nmain:\n  push_int 1000\n  syscall_discard time_wait 1\n"
-                  "  push_str \"main\"\n  syscall_discard trace 1\n  push_int -1\n  syscall_discard time_wait 1\n  return\n"
-                  "other:\n  push_int 1000\n  syscall_discard time_wait 1\n  push_str \"other\"\n"
-                  "  syscall_discard trace 1\n  return\n");
+  Object("start",
+         ".func $main@T main\n.func $other@T other\nmain:\n  push_int 1000\n  syscall_discard time_wait 1\n"
+         "  push_str \"main\"\n  syscall_discard trace 1\n  push_int -1\n  syscall_discard time_wait 1\n  "
+         "return\n"
+         "other:\n  push_int 1000\n  syscall_discard time_wait 1\n  push_str \"other\"\n"
+         "  syscall_discard trace 1\n  return\n");
   Main("$main@T");
   StartThread("$other@T", -1);
   Tick();
@@ -95,8 +100,9 @@ TEST_F(Inline, SkippingShortensTimeWaitsOfTheMainThreadOnly) {
 
 // Passing each result on as the next base keeps a 10 ms cadence; a far base starts afresh.
 TEST_F(Inline, TimeWaitUntilKeepsACadence) {
-  Start("  push_int 800\n  setd.let.i @t\nLOOP:\n  push_int 10\n  load @t\n  syscall time_wait_until 2\n"
-        "  setd.let.i @t\n  load @t\n  syscall_discard trace 1\n  jmp LOOP\n");
+  Start(
+      "  push_int 800\n  setd.let.i @t\nLOOP:\n  push_int 10\n  load @t\n  syscall time_wait_until 2\n"
+      "  setd.let.i @t\n  load @t\n  syscall_discard trace 1\n  jmp LOOP\n");
   Tick();  // at 1000: the base lies 200 ms back, so the target is 1010
   for (int32_t step : {4, 4, 4, 4, 4, 25, 4}) Tick(step);
   EXPECT_EQ(Trace(), (Strings{"1010,", "1020,", "1035,", "1045,"}));
@@ -109,9 +115,9 @@ TEST_F(Inline, FrameWaitEndsAfterTheNextFrame) {
     int32_t lock;
     bool done;
   } cases[] = {
-      {"  syscall frame_wait 0\n", 0, true},                          // requests the frame itself
+      {"  syscall frame_wait 0\n", 0, true},                               // requests the frame itself
       {"  push_int 1\n  push_int 0\n  syscall frame_wait 2\n", 0, false},  // flag 1: waits for pacing
-      {"  push_int 1\n  syscall frame_wait 1\n", 0, true},            // one argument: flag 0
+      {"  push_int 1\n  syscall frame_wait 1\n", 0, true},                 // one argument: flag 0
       {"  push_int 1\n  push_int 0\n  syscall frame_wait 2\n", 1, true},   // the update lock ends it
   };
   for (const Case& c : cases) {
@@ -127,8 +133,9 @@ TEST_F(Inline, FrameWaitEndsAfterTheNextFrame) {
 
 TEST_F(Inline, InputWaitGivesTheMaskAndClearsThePendingStamps) {
   host.Press(33, 990);  // an old wheel turn, dropped by the first call
-  TScriptThread* t = Start("  syscall input_wait 0\n  syscall_discard trace 1\n  syscall input_get 0\n"
-                           "  syscall_discard trace 1\n");
+  TScriptThread* t = Start(
+      "  syscall input_wait 0\n  syscall_discard trace 1\n  syscall input_get 0\n"
+      "  syscall_discard trace 1\n");
   Tick();
   host.Press(kInputDecide, 1001);
   Tick(1);  // the decide reaches the thread at the end of this tick
@@ -152,11 +159,13 @@ TEST_F(Inline, InputReleaseWaitWaitsWhileAButtonIsDown) {
 
 TEST_F(Inline, InputCursorAndScreenCallsReachTheHost) {
   builtin_host.cursor_in_view = true;
-  RunSnippet("  syscall input_lock 0\n  syscall input_lock 0\n  syscall input_unlock 0\n  syscall_discard trace 3\n"
-             "  syscall mouse_in_view 0\n  push_int 0\n  syscall cursor_show 1\n  push_int 1\n  syscall cursor_show 1\n"
-             "  syscall_discard trace 3\n  push_int 20\n  push_int 10\n  syscall_discard mouse_set_pos 2\n"
-             "  push_int 4\n  push_int 3\n  syscall_discard mouse_move_cursor 2\n"
-             "  push_int 1\n  syscall fullscreen 1\n  syscall fullscreen 0\n  syscall_discard trace 2\n");
+  RunSnippet(
+      "  syscall input_lock 0\n  syscall input_lock 0\n  syscall input_unlock 0\n  syscall_discard trace 3\n"
+      "  syscall mouse_in_view 0\n  push_int 0\n  syscall cursor_show 1\n  push_int 1\n  syscall cursor_show "
+      "1\n"
+      "  syscall_discard trace 3\n  push_int 20\n  push_int 10\n  syscall_discard mouse_set_pos 2\n"
+      "  push_int 4\n  push_int 3\n  syscall_discard mouse_move_cursor 2\n"
+      "  push_int 1\n  syscall fullscreen 1\n  syscall fullscreen 0\n  syscall_discard trace 2\n");
   // Results: unlock 0, second lock 0, first lock -1; cursor shown before each change.
   EXPECT_EQ(Trace(), (Strings{"0,0,-1,", "0,1,1,", "1,1,"}));
   EXPECT_EQ(builtin_host.menu_updates, 3);
@@ -172,19 +181,26 @@ TEST_F(Inline, SkipAndChoiceBuiltins) {
   SetFastModeFlgAr(1);
   const SnippetCase cases[] = {
       {"  push_int 5\n  syscall_discard skip_flags_set 1\n  syscall skip_flags_get 0\n  syscall is_auto 0\n"
-       "  syscall is_skipping 0\n  syscall_discard trace 3\n", {"1,1,5,"}},
-      {"  push_int 2\n  syscall_discard skip_flags_set 1\n  syscall skip_flags_get 0\n  syscall_discard trace 1\n",
+       "  syscall is_skipping 0\n  syscall_discard trace 3\n",
+       {"1,1,5,"}},
+      {"  push_int 2\n  syscall_discard skip_flags_set 1\n  syscall skip_flags_get 0\n  syscall_discard "
+       "trace 1\n",
        {"2,"}},
       {"  syscall skip_disable 0\n  syscall skip_disable 0\n  syscall_discard skip_all_on 0\n"
-       "  syscall is_skipping 0\n  syscall_discard skip_enable 0\n  syscall is_skipping 0\n  syscall_discard trace 4\n",
+       "  syscall is_skipping 0\n  syscall_discard skip_enable 0\n  syscall is_skipping 0\n  syscall_discard "
+       "trace 4\n",
        {"1,0,0,1,"}},
-      {"  syscall_discard next_choice_enable 0\n  syscall_discard next_choice_jump 0\n  syscall is_forced_skip 0\n"
+      {"  syscall_discard next_choice_enable 0\n  syscall_discard next_choice_jump 0\n  syscall "
+       "is_forced_skip 0\n"
        "  syscall forced_skip_take 0\n  syscall is_forced_skip 0\n  syscall next_choice_disable 0\n"
-       "  syscall next_choice_disable 0\n  syscall_discard trace 5\n", {"0,1,0,1,1,"}},
+       "  syscall next_choice_disable 0\n  syscall_discard trace 5\n",
+       {"0,1,0,1,1,"}},
       {"  syscall_discard auto_on 0\n  syscall is_auto 0\n  syscall_discard skip_off 0\n  syscall is_auto 0\n"
-       "  syscall_discard trace 2\n", {"0,1,"}},
+       "  syscall_discard trace 2\n",
+       {"0,1,"}},
       {"  push_str \"a.sno b\"\n  syscall_discard readmark_force_set 1\n  push_str \"dir\\\\start.txt\"\n"
-       "  syscall readmark_exists 1\n  push_str \"zz\"\n  syscall readmark_exists 1\n  syscall_discard trace 2\n",
+       "  syscall readmark_exists 1\n  push_str \"zz\"\n  syscall readmark_exists 1\n  syscall_discard trace "
+       "2\n",
        {"0,1,"}},
   };
   for (const SnippetCase& c : cases) {
@@ -208,9 +224,10 @@ TEST_F(Inline, SkipAndChoiceBuiltins) {
 
 // On a thread other than the main thread, whose id 0 thread_end refuses (also by default).
 TEST_F(Inline, ThreadEndEndsTheTurnAtOnceAndRefusesThreadZero) {
-  Object("start", ".func $t@T t\nt:\n  push_int 0\n  syscall_discard thread_end 1\n  push_str \"on\"\n"
-                  "  syscall_discard trace 1\n  push_int 99\n  syscall thread_exists 1\n  syscall_discard trace 1\n"
-                  "  syscall_discard thread_end 0\n  push_str \"never\"\n  syscall_discard trace 1\n  return\n");
+  Object("start",
+         ".func $t@T t\nt:\n  push_int 0\n  syscall_discard thread_end 1\n  push_str \"on\"\n"
+         "  syscall_discard trace 1\n  push_int 99\n  syscall thread_exists 1\n  syscall_discard trace 1\n"
+         "  syscall_discard thread_end 0\n  push_str \"never\"\n  syscall_discard trace 1\n  return\n");
   StartThread("$t@T", -1);
   RunTicks(3);
   EXPECT_EQ(Trace(), (Strings{"on,", "0,"}));
@@ -232,13 +249,16 @@ TEST_F(Inline, ThreadCreateGivesAnIdThatExistsUntilTheThreadEnds) {
 }
 
 TEST_F(Inline, SystemResetKeepsTheSoundAndRestartsTheRunByItsMode) {
-  RunSnippet("  push_int -1\n  syscall_discard system_reset 1\n  push_str \"on\"\n  syscall_discard trace 1\n"
-             "  push_int 1\n  syscall_discard system_reset 1\n  push_str \"never\"\n  syscall_discard trace 1\n");
+  RunSnippet(
+      "  push_int -1\n  syscall_discard system_reset 1\n  push_str \"on\"\n  syscall_discard trace 1\n"
+      "  push_int 1\n  syscall_discard system_reset 1\n  push_str \"never\"\n  syscall_discard trace 1\n");
   EXPECT_EQ(Trace(), (Strings{"on,"}));
   EXPECT_EQ(builtin_host.keep_sound, 2);
   Trace().clear();
   FreeAllThreads();
-  RunSnippet("  push_str \"next\"\n  syscall_discard system_restart 1\n  push_str \"never\"\n  syscall_discard trace 1\n");
+  RunSnippet(
+      "  push_str \"next\"\n  syscall_discard system_restart 1\n  push_str \"never\"\n  syscall_discard "
+      "trace 1\n");
   EXPECT_TRUE(Trace().empty());
   EXPECT_EQ(builtin_host.next_start, "next");
 }

@@ -3,10 +3,10 @@
 #include "host/settings_links.h"
 #include "host/settings_options.h"
 #include "platform/settings_store.h"
-#include "vm/input_services.h"
-#include "vm/mouse_events.h"
-#include "vm/script_thread.h"
-#include "vm/value_stack.h"
+#include "vm/exec/script_thread.h"
+#include "vm/input/input_services.h"
+#include "vm/input/mouse_events.h"
+#include "vm/values/value_stack.h"
 
 namespace sorvin::test {
 namespace {
@@ -81,7 +81,8 @@ void InputScriptFixture::TearDown() {
   DispatcherFixture::TearDown();
 }
 
-const std::vector<std::string>& InputScriptFixture::Play(const std::string& main_body, const std::string& functions,
+const std::vector<std::string>& InputScriptFixture::Play(const std::string& main_body,
+                                                         const std::string& functions,
                                                          std::vector<TInputStep> steps) {
   g_steps = std::move(steps);
   g_next = 0;
@@ -94,12 +95,14 @@ const std::vector<std::string>& InputScriptFixture::Play(const std::string& main
 std::string InputScriptFixture::Handler(const std::string& name, int n, int tag, bool extras) {
   std::string s = ".func $" + name + "@T\n";
   if (extras) s += "  syscall_discard frame_values 0\n";
-  for (int k = n; k >= 1; --k) s += "  load _a" + std::to_string(k) + ":int slot=" + std::to_string(-1 - k) + "\n";
+  for (int k = n; k >= 1; --k)
+    s += "  load _a" + std::to_string(k) + ":int slot=" + std::to_string(-1 - k) + "\n";
   s += "  push_str \"" + name + "\"\n  syscall_discard trace " + std::to_string(n + 1) + "\n";
   return s + "  push_int " + std::to_string(tag) + "\n  return\n";
 }
 
-std::string InputScriptFixture::CallWithHandlers(const std::string& builtin, const std::vector<std::string>& names) {
+std::string InputScriptFixture::CallWithHandlers(const std::string& builtin,
+                                                 const std::vector<std::string>& names) {
   std::string s;
   for (auto it = names.rbegin(); it != names.rend(); ++it)
     s += "  push_int " + (it->empty() ? std::string("0") : Code("$" + *it + "@T")) + "\n";

@@ -13,10 +13,10 @@
 namespace sorvin::test {
 
 struct TInputStep {
-  int32_t at;                      // ms after the start, on the real and on the VM clock
-  int32_t x, y;                    // the pointer, window client pixels
+  int32_t at;                           // ms after the start, on the real and on the VM clock
+  int32_t x, y;                         // the pointer, window client pixels
   std::vector<uint32_t> messages = {};  // sent with the pointer's position, then the snapshot
-  bool decide = false;             // a pending decide for the stepping thread
+  bool decide = false;                  // a pending decide for the stepping thread
 };
 
 // step(): plays the next record and traces "@at"; gives 0 when none is left, else 1.

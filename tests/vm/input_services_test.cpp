@@ -1,14 +1,15 @@
 // The start-up wiring of the input layer: the self-managing polls reach the call instruction's
 // own lookup, thread resets free regions beside the event handlers, and the env file's Space
 // and joystick choices and the stored options are applied.
+#include "vm/input/input_services.h"
+
 #include "host/input_joystick.h"
 #include "host/registry.h"
 #include "host/settings_options.h"
 #include "tests/vm/input_script_fixture.h"
-#include "vm/builtin_seam.h"
-#include "vm/click_regions.h"
-#include "vm/event_handlers.h"
-#include "vm/input_services.h"
+#include "vm/dispatch/builtin_seam.h"
+#include "vm/events/event_handlers.h"
+#include "vm/input/click_regions.h"
 
 namespace sorvin::test {
 namespace {
@@ -68,8 +69,10 @@ TEST_F(InputServices, AThreadResetFreesItsRegionsAndItsEventHandlers) {
 
 TEST_F(InputServices, SpaceErasesWhenTheEnvFileSaysSo) {
   const std::pair<const char*, int32_t> cases[] = {
-      {"", kInputCodeDecide}, {"ERASEONSPACE 0\n", kInputCodeDecide},
-      {"ERASEONSPACE 1\n", kInputErase}, {"ERASEONSPACE 2\n", kInputErase},
+      {"", kInputCodeDecide},
+      {"ERASEONSPACE 0\n", kInputCodeDecide},
+      {"ERASEONSPACE 1\n", kInputErase},
+      {"ERASEONSPACE 2\n", kInputErase},
   };
   for (const auto& [env, code] : cases) {
     SCOPED_TRACE(env);
@@ -86,7 +89,7 @@ TEST_F(InputServices, TheJoystickFollowsJoyuseAndTheStoredChoice) {
     int32_t stored, use, device, stored_after;
   };
   const Case cases[] = {
-      {"", 1, 0, -1, 1}, {"JOYUSE 0\n", 1, 0, -1, 1}, {"JOYUSE 1\n", 0, 0, -1, 0},
+      {"", 1, 0, -1, 1},          {"JOYUSE 0\n", 1, 0, -1, 1}, {"JOYUSE 1\n", 0, 0, -1, 0},
       {"JOYUSE 1\n", 1, 1, 0, 1}, {"JOYUSE 2\n", 5, 2, -2, 2},
   };
   for (const Case& c : cases) {

@@ -19,8 +19,10 @@ int TimeWait(int32_t argc) {
     }
     return 1;
   }
-  if (ms == -2) SetClockHold(false);
-  else if (!TimeWaitOver(f->wait_until)) return 1;
+  if (ms == -2)
+    SetClockHold(false);
+  else if (!TimeWaitOver(f->wait_until))
+    return 1;
   f->wait_until = f->wait_aux = 0;
   PushInt(0);
   return 0;
@@ -38,11 +40,16 @@ int ThreadCreateChild(int32_t argc) { return StartScriptThread(argc, true); }
 
 TBuiltinHandler Lookup(uint32_t id) {
   switch (id) {
-    case kTimeWait: return TimeWait;
-    case kRecord: return Record;
-    case kThreadCreate: return ThreadCreate;
-    case kThreadCreateChild: return ThreadCreateChild;
-    default: return nullptr;
+    case kTimeWait:
+      return TimeWait;
+    case kRecord:
+      return Record;
+    case kThreadCreate:
+      return ThreadCreate;
+    case kThreadCreateChild:
+      return ThreadCreateChild;
+    default:
+      return nullptr;
   }
 }
 
@@ -102,9 +109,7 @@ int32_t InterpFixture::RunMain(const std::string& source) {
   return RunInterpreter();
 }
 
-TValue* InterpFixture::Global(const std::string& name) {
-  return FindGlobalVariableByHash(Crc32String(name));
-}
+TValue* InterpFixture::Global(const std::string& name) { return FindGlobalVariableByHash(Crc32String(name)); }
 
 int32_t InterpFixture::GlobalInt(const std::string& name) {
   TValue* v = Global(name);

@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "host/crc32.h"
-#include "vm/call_targets.h"
 #include "tests/support/assembler.h"
 #include "tests/support/fake_vm_host.h"
-#include "vm/builtin_seam.h"
-#include "vm/interpreter.h"
-#include "vm/read_marks.h"
-#include "vm/run_mode.h"
-#include "vm/script_error.h"
-#include "vm/script_object.h"
-#include "vm/script_thread.h"
-#include "vm/skip_modes.h"
-#include "vm/value_stack.h"
-#include "vm/var_table.h"
-#include "vm/vm_clock.h"
+#include "vm/dispatch/builtin_seam.h"
+#include "vm/errors/script_error.h"
+#include "vm/exec/call_targets.h"
+#include "vm/exec/interpreter.h"
+#include "vm/exec/run_mode.h"
+#include "vm/exec/script_thread.h"
+#include "vm/exec/skip_modes.h"
+#include "vm/exec/vm_clock.h"
+#include "vm/objects/read_marks.h"
+#include "vm/objects/script_object.h"
+#include "vm/values/value_stack.h"
+#include "vm/values/var_table.h"
 
 namespace sorvin::test {
 

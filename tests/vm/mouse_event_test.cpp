@@ -3,8 +3,8 @@
 // each of them and the caller receive. Positions are window client pixels (the fake host puts
 // the picture 100 pixels in, so they differ from page pixels); times are real milliseconds.
 #include "tests/vm/input_script_fixture.h"
-#include "vm/mouse_events.h"
-#include "vm/script_object.h"
+#include "vm/input/mouse_events.h"
+#include "vm/objects/script_object.h"
 
 namespace sorvin::test {
 namespace {
@@ -54,13 +54,21 @@ TEST_F(MouseEvents, TimingTable) {
   };
   const Case cases[] = {
       {"a release after 100 ms is a click at the first poll more than 250 ms after the press",
-       {{0, 150, 20, {kLButtonDown}}, {100, 150, 20, {kLButtonUp}}, {250, 150, 20}, {251, 150, 20}, {400, 150, 20}},
+       {{0, 150, 20, {kLButtonDown}},
+        {100, 150, 20, {kLButtonUp}},
+        {250, 150, 20},
+        {251, 150, 20},
+        {400, 150, 20}},
        {"@0", "lpress,150,20,", "@100", "@250", "@251", "lclick,150,20,", "@400"}},
       {"a release after moving more than 8 px is a click at the press position",
        {{0, 150, 20, {kLButtonDown}}, {40, 170, 20, {kLButtonUp}}, {60, 170, 20}},
        {"@0", "lpress,150,20,", "@40", "lclick,150,20,", "@60"}},
       {"a hold of 300 ms is a drag: start at the press position, a move on every poll, the end",
-       {{0, 150, 20, {kLButtonDown}}, {250, 150, 20}, {300, 150, 20}, {320, 150, 20}, {340, 160, 30, {kLButtonUp}},
+       {{0, 150, 20, {kLButtonDown}},
+        {250, 150, 20},
+        {300, 150, 20},
+        {320, 150, 20},
+        {340, 160, 30, {kLButtonUp}},
         {360, 160, 30}},
        {"@0", "lpress,150,20,", "@250", "@300", "ldragstart,150,20,", "@320", "ldragmove,150,20,", "@340",
         "ldragend,160,30,", "@360"}},
@@ -69,12 +77,19 @@ TEST_F(MouseEvents, TimingTable) {
        {"@0", "lpress,150,20,", "@10", "@20", "ldragstart,150,20,", "@30", "ldragmove,170,25,"}},
       // The second press and the double click start in one poll, so they run in reverse.
       {"a double click gives two presses and the double click, never a click",
-       {{0, 150, 20, {kLButtonDown}}, {50, 150, 20, {kLButtonUp}}, {100, 150, 20, {kLButtonDblClk}},
-        {150, 150, 20, {kLButtonUp}}, {600, 150, 20}},
+       {{0, 150, 20, {kLButtonDown}},
+        {50, 150, 20, {kLButtonUp}},
+        {100, 150, 20, {kLButtonDblClk}},
+        {150, 150, 20, {kLButtonUp}},
+        {600, 150, 20}},
        {"@0", "lpress,150,20,", "@50", "@100", "ldouble,150,20,", "lpress,150,20,", "@150", "@600"}},
       {"the right button during a left drag cancels it at the left press position, without drag ends",
-       {{0, 150, 20, {kLButtonDown}}, {300, 180, 20}, {320, 180, 20, {kRButtonDown}}, {340, 180, 20},
-        {360, 180, 20, {kLButtonUp, kRButtonUp}}, {700, 180, 20}},
+       {{0, 150, 20, {kLButtonDown}},
+        {300, 180, 20},
+        {320, 180, 20, {kRButtonDown}},
+        {340, 180, 20},
+        {360, 180, 20, {kLButtonUp, kRButtonUp}},
+        {700, 180, 20}},
        {"@0", "lpress,150,20,", "@300", "ldragstart,150,20,", "@320", "ldragcancel,150,20,", "@340", "@360",
         "@700"}},
       {"the right button has handlers of its own",
@@ -106,7 +121,8 @@ TEST_F(MouseEvents, HandlersOfOnePollRunNestedAndEachGetsOneExtraValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Restart();
-    std::string poll = std::string("  ") + c.call + " mouse_event_poll 0\n  syscall_discard frame_values 0\n" + c.drop;
+    std::string poll =
+        std::string("  ") + c.call + " mouse_event_poll 0\n  syscall_discard frame_values 0\n" + c.drop;
     std::string body = CallWithHandlers("mouse_event_start", {"poll", "move", "wheel"}) +
                        CallWithHandlers("mouse_event_left", {"lpress"}) + "  syscall step 0\n  pop\n" + poll +
                        "  syscall step 0\n  pop\n" + poll;
@@ -114,16 +130,17 @@ TEST_F(MouseEvents, HandlersOfOnePollRunNestedAndEachGetsOneExtraValue) {
                            Handler("lpress", 2, 3, true) + Handler("wheel", 3, 4, true);
     Play(body, handlers, {{0, 150, 20, {kLButtonDown, msg::kMouseWheel}}, {16, 150, 20}});
     EXPECT_TRUE(errors().empty()) << errors().front();
-    EXPECT_EQ(Trace(), (Strings{"@0", "+0,", "poll,150,20,1,0,", "+1,", "move,150,20,1,0,", "+2,", "lpress,150,20,",
-                                "+3,", "wheel,150,20,1,", c.caller_values[0], "@16", "+0,", "poll,150,20,1,0,",
-                                c.caller_values[1]}));
+    EXPECT_EQ(Trace(), (Strings{"@0", "+0,", "poll,150,20,1,0,", "+1,", "move,150,20,1,0,", "+2,",
+                                "lpress,150,20,", "+3,", "wheel,150,20,1,", c.caller_values[0], "@16", "+0,",
+                                "poll,150,20,1,0,", c.caller_values[1]}));
   }
 }
 
 TEST_F(MouseEvents, WithoutHandlersThePollStillLeavesItsZeroOnTheCaller) {
-  Play("  syscall_discard mouse_event_start 0\n  syscall step 0\n  pop\n  syscall_discard mouse_event_poll 0\n"
-       "  syscall_discard frame_values 0\n  syscall_discard mouse_event_end 0\n",
-       "", {{0, 150, 20, {kLButtonDown}}});
+  Play(
+      "  syscall_discard mouse_event_start 0\n  syscall step 0\n  pop\n  syscall_discard mouse_event_poll 0\n"
+      "  syscall_discard frame_values 0\n  syscall_discard mouse_event_end 0\n",
+      "", {{0, 150, 20, {kLButtonDown}}});
   EXPECT_EQ(Trace(), (Strings{"@0", "+0,"}));
   EXPECT_TRUE(errors().empty()) << errors().front();
 }

@@ -7,7 +7,7 @@
 #include "host/crc32.h"
 #include "tests/support/assembler.h"
 #include "tests/support/assembler_opcodes.h"
-#include "vm/script_object.h"
+#include "vm/objects/script_object.h"
 
 namespace sorvin {
 namespace {
@@ -23,23 +23,25 @@ Bytes HandLaidObject() {
   Bytes b;
   const char magic[16] = {'S', 'o', 'r', 'v', 'i', 'n', 'O', 'b', 'j', 'V', '1', '.', '0', '0', '0', 0};
   b.insert(b.end(), magic, magic + 16);
-  Put32(b, 0);           // entry
-  Put32(b, 3);           // line count
-  Put32(b, 2);           // functions
-  Put32(b, 0x11111111);  Put32(b, 0);
-  Put32(b, 0x22222222);  Put32(b, 48);
-  Put32(b, 78);          // code size
-  Bytes code = {0x3A, 0x08, 0x01, 0x00,                    // line 1
-                0x00, 0x08, 0x02, 0x00, 0x00, 0x00,        // push_int 2
-                0x00, 0x08, 0x28, 0x00, 0x00, 0x00,        // push_int 40
+  Put32(b, 0);  // entry
+  Put32(b, 3);  // line count
+  Put32(b, 2);  // functions
+  Put32(b, 0x11111111);
+  Put32(b, 0);
+  Put32(b, 0x22222222);
+  Put32(b, 48);
+  Put32(b, 78);                                                               // code size
+  Bytes code = {0x3A, 0x08, 0x01, 0x00,                                       // line 1
+                0x00, 0x08, 0x02, 0x00, 0x00, 0x00,                           // push_int 2
+                0x00, 0x08, 0x28, 0x00, 0x00, 0x00,                           // push_int 40
                 0x0F, 0x08, 0x22, 0x22, 0x22, 0x22, 0, 0, 0, 0, 0x02, 0x00};  // call, cache 0, 2 args
-  code.insert(code.end(), {0x10, 0x02, 0x20, 0x00});       // = int, dropped; global scope
+  code.insert(code.end(), {0x10, 0x02, 0x20, 0x00});                          // = int, dropped; global scope
   Put32(code, Crc32String("@r"));
-  code.insert(code.end(), {0xFF, 0xFF,                     // slot -1
+  code.insert(code.end(), {0xFF, 0xFF,                          // slot -1
                            0x2C, 0x08, 0x02, 0x00, 0x00, 0x00,  // jmp +2 over the pop
-                           0x2F, 0x08, 0x2B, 0x08,         // pop, return
+                           0x2F, 0x08, 0x2B, 0x08,              // pop, return
                            0x36, 0x08, 0x02, 0x00, 0x00, 0x00,  // argcheck int int
-                           0x02, 0x08, 0x60, 0x00});       // load local int
+                           0x02, 0x08, 0x60, 0x00});            // load local int
   Put32(code, Crc32String("_a"));
   code.insert(code.end(), {0xFE, 0xFF, 0x02, 0x08, 0x60, 0x00});
   Put32(code, Crc32String("_b"));
@@ -95,19 +97,24 @@ TEST(ObjectFormat, EveryInstructionHasOneMnemonic) {
   int operators = 0, assigns = 0, elems = 0, others = 0;
   for (const auto& [name, info] : table) {
     EXPECT_TRUE(codes.insert(info.code).second) << name;
-    if (info.code < 0x1B0) ++operators;
-    else if (info.code < 0x270) ++assigns;
-    else if (info.code < 0x800) ++elems;
-    else ++others;
+    if (info.code < 0x1B0)
+      ++operators;
+    else if (info.code < 0x270)
+      ++assigns;
+    else if (info.code < 0x800)
+      ++elems;
+    else
+      ++others;
   }
   EXPECT_EQ(operators, 48);
   EXPECT_EQ(assigns, 42);
   EXPECT_EQ(elems, 36);
   EXPECT_EQ(others, 37);
   const std::pair<const char*, int> spot[] = {
-      {"shr.i", 0x128}, {"shl.i", 0x130}, {"ge.f", 0x149},     {"ne.sa", 0x165},  {"plus.f", 0x1A9},
-      {"set.shl.i", 0x1E0}, {"set.shr.i", 0x1E8}, {"setd.or.i", 0x260}, {"set.let.sa", 0x1B5},
-      {"eset.add.s", 0x292}, {"esetd.or.i", 0x320}, {"jmp_table", 0x850}, {"on_return", 0x847},
+      {"shr.i", 0x128},      {"shl.i", 0x130},      {"ge.f", 0x149},       {"ne.sa", 0x165},
+      {"plus.f", 0x1A9},     {"set.shl.i", 0x1E0},  {"set.shr.i", 0x1E8},  {"setd.or.i", 0x260},
+      {"set.let.sa", 0x1B5}, {"eset.add.s", 0x292}, {"esetd.or.i", 0x320}, {"jmp_table", 0x850},
+      {"on_return", 0x847},
   };
   for (auto [name, code] : spot) EXPECT_EQ(table.at(name).code, code) << name;
 }
@@ -132,7 +139,8 @@ TEST(ObjectFormat, OperandEncodings) {
       {"esetd.let.s #a code=9 idx=3", {0xD2, 0x02, 0x00, 0x1A, 9, 0, 0, 0, 0xFF, 0xFF}},
       {"load_elem @a:int code=1 idx=2", {0x37, 0x08, 0x20, 0x10, 1, 0, 0, 0, 0xFF, 0xFF}},
       // each entry counts from its own end: targets at 0 (back) and 16 (the end)
-      {"top: jmp_table top end\nend:", {0x50, 0x08, 0x02, 0x00, 0xF8, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}},
+      {"top: jmp_table top end\nend:",
+       {0x50, 0x08, 0x02, 0x00, 0xF8, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}},
       {"back: on_decide back", {0x3B, 0x08, 0xFA, 0xFF, 0xFF, 0xFF}},
       {".bytes 99 09\n.u16 0x1234", {0x99, 0x09, 0x34, 0x12}},
   };
@@ -146,8 +154,9 @@ TEST(ObjectFormat, OperandEncodings) {
 }
 
 TEST(ObjectFormat, AssemblerRejectsBadSource) {
-  const char* bad[] = {"jmp nowhere", "frob 1", "push_int", "load @x:blob", "syscall unknown_name 0",
-                       "push_str \"open", ".scramble\npop"};
+  const char* bad[] = {
+      "jmp nowhere",     "frob 1",        "push_int", "load @x:blob", "syscall unknown_name 0",
+      "push_str \"open", ".scramble\npop"};
   for (const char* src : bad) {
     test::AsmResult r = test::Assemble(std::string(".func 0x1\n") + src);
     EXPECT_FALSE(r.ok) << src;
@@ -194,7 +203,8 @@ TEST(ObjectFormat, MalformedObjectsAreRejected) {
   }
   TParsedObject p;
   EXPECT_TRUE(ParseScriptObject(std::string(good.begin(), good.end()) + "trailing", p));
-  EXPECT_TRUE(ParseScriptObject(std::string(reinterpret_cast<const char*>(with(16, 0xFFFFFFFF).data()), good.size()), p));
+  EXPECT_TRUE(ParseScriptObject(
+      std::string(reinterpret_cast<const char*>(with(16, 0xFFFFFFFF).data()), good.size()), p));
   EXPECT_EQ(p.entry, -1);
 }
 

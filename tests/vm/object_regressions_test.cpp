@@ -6,9 +6,9 @@
 #include "tests/support/scripted_boxes.h"
 #include "tests/support/vm_run_state.h"
 #include "tests/vm/interp_fixture.h"
-#include "vm/builtin_dispatch.h"
-#include "vm/builtin_families.h"
-#include "vm/builtin_registry.h"
+#include "vm/dispatch/builtin_dispatch.h"
+#include "vm/dispatch/builtin_families.h"
+#include "vm/dispatch/builtin_registry.h"
 
 namespace sorvin::test {
 namespace {

@@ -185,7 +185,8 @@ TEST_F(Programs, MalformedCodeIsReportedAndNeverCrashes) {
 // A local slot that names the appended operand's own slot is no variable once the operand is
 // taken: the joined text is the result, and no string is lost above the top.
 TEST_F(Programs, StringAppendOntoItsOwnOperandSlotKeepsEveryString) {
-  for (const char* form : {"set.add.s _x slot=0\nsetd.let.s @r", "setd.add.s _x slot=0\npush_str \"-\"\nsetd.let.s @r"}) {
+  for (const char* form :
+       {"set.add.s _x slot=0\nsetd.let.s @r", "setd.add.s _x slot=0\npush_str \"-\"\nsetd.let.s @r"}) {
     SCOPED_TRACE(form);
     RunMain(std::string(".func $main@T main\nmain:\npush_str \"ab\"\n") + form + "\nreturn\n");
     TValue* r = Global("@r");
@@ -209,7 +210,8 @@ TEST_F(Programs, AJumpAllowanceEndsTheTurnsOfAnEndlessLoop) {
 }
 
 TEST_F(Programs, UnknownOpcodeGoesOnWithTheNextInstruction) {
-  EXPECT_EQ(RunMain(".func $main@T main\nmain:\n.u16 0x0999\npush_int 42\nsetd.let.i @r\nreturn\n"), kVmRunEnded);
+  EXPECT_EQ(RunMain(".func $main@T main\nmain:\n.u16 0x0999\npush_int 42\nsetd.let.i @r\nreturn\n"),
+            kVmRunEnded);
   EXPECT_EQ(GlobalInt("@r"), 42);
   ASSERT_EQ(errors().size(), 1u);
   EXPECT_NE(errors()[0].find("0999"), std::string::npos);
@@ -238,15 +240,17 @@ f:
   eq.s
   add.i
   return
-)"), kVmRunEnded);
+)"),
+            kVmRunEnded);
   EXPECT_EQ(GlobalInt("@r"), 1);  // both parameters are defaults: 0 and ""
   ASSERT_EQ(errors().size(), 1u);
   EXPECT_NE(errors()[0].find(Jp("関数のパラメータが不足しています。")), std::string::npos);
 }
 
 TEST_F(Programs, MistypedArgumentIsReportedWithItsPosition) {
-  RunMain(".func $main@T main\n.func $f@T f\nmain:\npush_str \"x\"\npush_int 1\ncall_discard $f@T 2\nreturn\n"
-          "f:\nargcheck int int\npush_int 0\nreturn\n");
+  RunMain(
+      ".func $main@T main\n.func $f@T f\nmain:\npush_str \"x\"\npush_int 1\ncall_discard $f@T 2\nreturn\n"
+      "f:\nargcheck int int\npush_int 0\nreturn\n");
   ASSERT_EQ(errors().size(), 1u);
   EXPECT_NE(errors()[0].find("(2"), std::string::npos);
 }

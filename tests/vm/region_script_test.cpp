@@ -6,9 +6,9 @@
 #include "host/input_state.h"
 #include "host/main_window.h"
 #include "tests/vm/input_script_fixture.h"
-#include "vm/builtin_registry.h"
-#include "vm/click_regions.h"
-#include "vm/host_builtin_families.h"
+#include "vm/dispatch/builtin_registry.h"
+#include "vm/dispatch/host_builtin_families.h"
+#include "vm/input/click_regions.h"
 
 namespace sorvin::test {
 namespace {
@@ -34,8 +34,8 @@ class RegionScript : public InputScriptFixture {
   // region_add(id, x, 0, 100, 50, enter, leave, click).
   static std::string AddRegion(int id, int x) {
     return "  push_int " + Code("$click@T") + "\n  push_int " + Code("$leave@T") + "\n  push_int " +
-           Code("$enter@T") + "\n  push_int 50\n  push_int 100\n  push_int 0\n  push_int " + std::to_string(x) +
-           "\n  push_int " + std::to_string(id) + "\n  syscall_discard region_add 8\n";
+           Code("$enter@T") + "\n  push_int 50\n  push_int 100\n  push_int 0\n  push_int " +
+           std::to_string(x) + "\n  push_int " + std::to_string(id) + "\n  syscall_discard region_add 8\n";
   }
   // Polls once per step; after each poll the values the caller's frame holds are traced.
   static std::string PollLoop(const std::string& setup) {
@@ -48,20 +48,42 @@ class RegionScript : public InputScriptFixture {
 // Window x is page x + 100. Each handler starts with nothing above its own arguments; its result
 // (enter 1, leave 2, click 3) stays on the polling frame, one value per started handler.
 TEST_F(RegionScript, HandlersRunInOrderWithTheirArgumentsAndLeaveOneValueOnTheCaller) {
-  std::string handlers = Handler("enter", 5, 1, true) + Handler("leave", 5, 2, true) + Handler("click", 5, 3, true);
+  std::string handlers =
+      Handler("enter", 5, 1, true) + Handler("leave", 5, 2, true) + Handler("click", 5, 3, true);
   Play(PollLoop(AddRegion(1, 0) + AddRegion(2, 200)), handlers,
-       {{0, 110, 10, {msg::kMouseMove}}, {20, 110, 10, {}, true}, {40, 110, 10, {}, true},
-        {60, 310, 10, {msg::kMouseMove}}, {80, 310, 10, {}}, {100, 500, 300, {msg::kMouseMove}}, {120, 500, 300, {}}});
+       {{0, 110, 10, {msg::kMouseMove}},
+        {20, 110, 10, {}, true},
+        {40, 110, 10, {}, true},
+        {60, 310, 10, {msg::kMouseMove}},
+        {80, 310, 10, {}},
+        {100, 500, 300, {msg::kMouseMove}},
+        {120, 500, 300, {}}});
   EXPECT_TRUE(errors().empty()) << errors().front();
   // A clicked region is not clicked again before the pointer leaves it.
-  EXPECT_EQ(Trace(), (std::vector<std::string>{
-                         "@0", "+", "enter,1,0,0,100,50,", "+1,",
-                         "@20", "+", "click,1,0,0,100,50,", "+1,3,",
-                         "@40", "+1,3,",
-                         "@60", "+", "leave,1,0,0,100,50,", "+1,3,2,",
-                         "@80", "+", "enter,2,200,0,100,50,", "+1,3,2,1,",
-                         "@100", "+", "leave,2,200,0,100,50,", "+1,3,2,1,2,",
-                         "@120", "+1,3,2,1,2,"}));
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"@0",
+                                               "+",
+                                               "enter,1,0,0,100,50,",
+                                               "+1,",
+                                               "@20",
+                                               "+",
+                                               "click,1,0,0,100,50,",
+                                               "+1,3,",
+                                               "@40",
+                                               "+1,3,",
+                                               "@60",
+                                               "+",
+                                               "leave,1,0,0,100,50,",
+                                               "+1,3,2,",
+                                               "@80",
+                                               "+",
+                                               "enter,2,200,0,100,50,",
+                                               "+1,3,2,1,",
+                                               "@100",
+                                               "+",
+                                               "leave,2,200,0,100,50,",
+                                               "+1,3,2,1,2,",
+                                               "@120",
+                                               "+1,3,2,1,2,"}));
 }
 
 // A kept poll result sits below the handler's result.
@@ -145,7 +167,8 @@ TEST_F(RegionNavigationTest, RegionsOfAShallowerFrameAreInert) {
 }
 
 TEST(HostBuiltinTables, AreWellFormed) {
-  for (const TBuiltinFamily* f : HostBuiltinFamilies()) EXPECT_TRUE(CheckBuiltinFamily(*f).empty()) << f->name;
+  for (const TBuiltinFamily* f : HostBuiltinFamilies())
+    EXPECT_TRUE(CheckBuiltinFamily(*f).empty()) << f->name;
   EXPECT_EQ(kSettingsBuiltins.rows.size(), 23u);
   EXPECT_EQ(kKeyBuiltins.rows.size(), 6u);
   EXPECT_EQ(kRegionBuiltins.rows.size(), 13u);

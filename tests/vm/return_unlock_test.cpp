@@ -15,8 +15,8 @@ constexpr const char* kNested =
 struct Row {
   const char* name;
   bool names_hold;
-  int32_t hold;                    // the hold depth at the start, when the host names one
-  std::vector<int32_t> reported;   // depths passed to UnlockCapsLock, in order
+  int32_t hold;                   // the hold depth at the start, when the host names one
+  std::vector<int32_t> reported;  // depths passed to UnlockCapsLock, in order
   int32_t hold_after;
 };
 

@@ -7,10 +7,10 @@
 #include "platform/text_encoding.h"
 #include "tests/support/scripted_boxes.h"
 #include "tests/support/temp_folder.h"
-#include "vm/builtin_dispatch.h"
-#include "vm/builtin_families.h"
-#include "vm/debug_log.h"
-#include "vm/script_error_levels.h"
+#include "vm/dispatch/builtin_dispatch.h"
+#include "vm/dispatch/builtin_families.h"
+#include "vm/errors/debug_log.h"
+#include "vm/errors/script_error_levels.h"
 #include "vm_fixture.h"
 
 namespace sorvin::test {
@@ -63,7 +63,8 @@ class ReporterTest : public VmFixture {
 };
 
 TEST(ScriptErrorText, PrefixByDepth) {
-  const TErrorLevel l[] = {{"A.SNO", 1}, {"B.SNO", 2}, {"C.SNO", 3}, {"D.SNO", 4}, {"E.SNO", 5}, {"F.SNO", 6}};
+  const TErrorLevel l[] = {{"A.SNO", 1}, {"B.SNO", 2}, {"C.SNO", 3},
+                           {"D.SNO", 4}, {"E.SNO", 5}, {"F.SNO", 6}};
   struct Case {
     size_t levels;
     const char* want;
@@ -118,7 +119,9 @@ TEST_F(ReporterTest, EditorOpensAtTheLineAndAtFrameZeroForObjectsWithoutMarks) {
   static std::vector<std::string> opened;
   opened.clear();
   SetErrorEditorLink({[] { return true; },
-                      [](std::string_view o, int32_t line) { opened.push_back(std::string(o) + ":" + std::to_string(line)); }});
+                      [](std::string_view o, int32_t line) {
+                        opened.push_back(std::string(o) + ":" + std::to_string(line));
+                      }});
   Context().levels = {{"A.SNO", 1}, {"B.SNO", 7}};
   Context().outer_target = {"A.SNO", 1};
   ReportScriptError("x");

@@ -1,3 +1,5 @@
+#include "vm/objects/script_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,8 +11,7 @@
 #include "tests/support/scripted_boxes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/vm/vm_fixture.h"
-#include "vm/read_marks.h"
-#include "vm/script_loader.h"
+#include "vm/objects/read_marks.h"
 
 namespace sorvin {
 namespace {

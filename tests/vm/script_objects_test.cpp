@@ -7,9 +7,9 @@
 #include "platform/text_encoding.h"
 #include "tests/support/assembler.h"
 #include "tests/vm/vm_fixture.h"
-#include "vm/read_marks.h"
-#include "vm/script_loader.h"
-#include "vm/script_object.h"
+#include "vm/objects/read_marks.h"
+#include "vm/objects/script_loader.h"
+#include "vm/objects/script_object.h"
 
 namespace sorvin {
 namespace {
@@ -33,8 +33,11 @@ const uint32_t kShared = Crc32String("$shared@LIB");
 
 TEST_F(ScriptObjects, NamesFromAnyPathForm) {
   const std::pair<const char*, const char*> cases[] = {
-      {"start", "START.SNO"}, {"START.TXT", "START.SNO"}, {"data\\start.sno", "START.SNO"},
-      {"c:/game/scenario/Start.txt", "START.SNO"}, {"a.b.c", "A.B.SNO"},
+      {"start", "START.SNO"},
+      {"START.TXT", "START.SNO"},
+      {"data\\start.sno", "START.SNO"},
+      {"c:/game/scenario/Start.txt", "START.SNO"},
+      {"a.b.c", "A.B.SNO"},
       // The trail byte 0x5C of this character is no folder separator, and is not folded.
       {"\x95\x5Cx.txt", "\x95\x5CX.SNO"},
   };
@@ -79,7 +82,8 @@ TEST_F(ScriptObjects, MissingFunctionForcesDevelopmentModeAndRepeats) {
 }
 
 TEST_F(ScriptObjects, CallSiteCachesAHandleAndLooksUpOnce) {
-  TScriptObject* obj = Install("MAIN.SNO", ".func $main@G\ncall $shared@LIB 0\nreturn\n.func $shared@LIB\nreturn");
+  TScriptObject* obj =
+      Install("MAIN.SNO", ".func $main@G\ncall $shared@LIB 0\nreturn\n.func $shared@LIB\nreturn");
   uint8_t* cache = obj->code + 6;
   uint32_t handle;
   std::memcpy(&handle, cache, 4);
@@ -105,7 +109,8 @@ TEST_F(ScriptObjects, ReloadRefillsInPlaceAndKeepsOldCodeAlive) {
   EXPECT_EQ(old_code[0], 0x00) << "old code still readable";
   EXPECT_EQ(old_code[1], 0x08);
   EXPECT_EQ(FindCurrentObject(), nullptr);
-  EXPECT_EQ(ResolveCallTarget(caller->code + 6, kShared), lib->code + 2) << "the call site follows the reload";
+  EXPECT_EQ(ResolveCallTarget(caller->code + 6, kShared), lib->code + 2)
+      << "the call site follows the reload";
 }
 
 TEST_F(ScriptObjects, ReadMarksFollowTheLineCount) {

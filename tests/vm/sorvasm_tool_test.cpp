@@ -9,7 +9,7 @@
 
 #include "host/crc32.h"
 #include "tests/support/temp_folder.h"
-#include "vm/script_object.h"
+#include "vm/objects/script_object.h"
 
 extern char** environ;
 

@@ -43,7 +43,8 @@ TEST_F(Threads, ThreadCreateLooksLikeACallAndRunsFromTheNextTick) {
 main:
   push_int 20
   push_int 10
-  push_int )") + std::to_string(Crc32String("$w@T")) + R"(
+  push_int )") +
+       std::to_string(Crc32String("$w@T")) + R"(
   syscall 3 3
   setd.let.i @id
   push_int 1

@@ -14,7 +14,9 @@ class Tick : public InterpFixture {
 };
 
 TEST_F(Tick, ClockHoldSkipsFrameMessagesAndSleepForOneTick) {
-  Load(".func $main@T main\nmain:\npush_int -2\nsyscall_discard 1 1\npush_int 1000\nsyscall_discard 1 1\nreturn\n");
+  Load(
+      ".func $main@T main\nmain:\npush_int -2\nsyscall_discard 1 1\npush_int 1000\nsyscall_discard 1 "
+      "1\nreturn\n");
   StartThread("$main@T", 0);
   RunTick();
   EXPECT_TRUE(IsClockHeld());
@@ -209,8 +211,8 @@ struct ThinCase {
 };
 
 TEST_F(Tick, FrameThinningByAggSkip) {
-  const ThinCase cases[] = {{0, true, 12}, {1, true, 6}, {2, true, 4}, {3, true, 3}, {5, true, 3},
-                            {2, false, 12}};
+  const ThinCase cases[] = {{0, true, 12}, {1, true, 6}, {2, true, 4},
+                            {3, true, 3},  {5, true, 3}, {2, false, 12}};
   Load(".func $main@T main\nmain:\npush_int 100000\nsyscall_discard 1 1\nreturn\n");
   for (const ThinCase& c : cases) {
     SCOPED_TRACE(c.aggskip);

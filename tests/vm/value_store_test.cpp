@@ -4,8 +4,8 @@
 
 #include "platform/text_encoding.h"
 #include "tests/vm/vm_fixture.h"
-#include "vm/array_index.h"
-#include "vm/value_stack.h"
+#include "vm/values/array_index.h"
+#include "vm/values/value_stack.h"
 
 namespace sorvin {
 namespace {
@@ -60,8 +60,10 @@ TEST_F(ValueStore, InitValueObjectGivesDefaults) {
       EXPECT_EQ(v.str->refcount, 1);
     } else {
       EXPECT_EQ(v.arr->element_count(), 1);
-      if (type == kTypeStringArray) EXPECT_STREQ(v.arr->cells()[0].str->text(), "");
-      else EXPECT_EQ(v.arr->cells()[0].i, 0);
+      if (type == kTypeStringArray)
+        EXPECT_STREQ(v.arr->cells()[0].str->text(), "");
+      else
+        EXPECT_EQ(v.arr->cells()[0].i, 0);
     }
     ReleaseValue(v);
   }
@@ -98,12 +100,13 @@ struct IndexCase {
 };
 
 TEST_F(ValueStore, ElementIndexRule) {
-  const IndexCase cases[] = {
-      {1, 1, 5, {-1}, 4},         {1, 1, 5, {5}, 0},         {1, 1, 5, {-6}, 4},
-      {1, 1, 5, {7}, 2},          {1, 1, 5, {2}, 2},         {1, 3, 4, {1, 2}, 9},
-      {1, 3, 4, {-1, -1}, 11},    {2, 3, 4, {1, 2, 1}, 21},  {2, 3, 4, {-1, -1, -1}, 23},
-      {2, 3, 4, {6}, 2},  // one index on a 3-D array reaches only the first dim1 elements
-  };
+  const IndexCase cases[] =
+      {
+          {1, 1, 5, {-1}, 4},      {1, 1, 5, {5}, 0},        {1, 1, 5, {-6}, 4},
+          {1, 1, 5, {7}, 2},       {1, 1, 5, {2}, 2},        {1, 3, 4, {1, 2}, 9},
+          {1, 3, 4, {-1, -1}, 11}, {2, 3, 4, {1, 2, 1}, 21}, {2, 3, 4, {-1, -1, -1}, 23},
+          {2, 3, 4, {6}, 2},  // one index on a 3-D array reaches only the first dim1 elements
+      };
   for (const auto& c : cases) {
     TRefArray* a = NewRefArray(c.dim3, c.dim2, c.dim1);
     for (auto it = c.indices.rbegin(); it != c.indices.rend(); ++it) PushInt(*it);

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "vm/exec_context.h"
-#include "vm/run_mode.h"
-#include "vm/script_error.h"
-#include "vm/value_stack.h"
-#include "vm/var_table.h"
+#include "vm/errors/script_error.h"
+#include "vm/exec/exec_context.h"
+#include "vm/exec/run_mode.h"
+#include "vm/values/value_stack.h"
+#include "vm/values/var_table.h"
 
 namespace sorvin::test {
 

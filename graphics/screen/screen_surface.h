@@ -1,0 +1,36 @@
+// What the presenter draws the window with, in window-client coordinates: invalidation without
+// erase, solid fills and one 1:1 picture copy per paint. The default draws into the screen
+// window; tests install a recorder.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/pages/page.h"
+
+namespace sorvin {
+
+struct TWindowRect {
+  int32_t left, top, right, bottom;
+  bool operator==(const TWindowRect&) const = default;
+};
+
+class ScreenSurface {
+ public:
+  virtual ~ScreenSurface() = default;
+  virtual void InvalidateRect(const TWindowRect& r) = 0;
+  virtual void InvalidateAll() = 0;
+  // Inside a paint only. colour is 0x00BBGGRR.
+  virtual void Fill(const TWindowRect& r, uint32_t colour) = 0;
+  // Page pixels (0, 0)..(w, h) to window (x, y); the part outside the page is not drawn.
+  virtual void Blit(const TPage* page, int32_t x, int32_t y, int32_t w, int32_t h) = 0;
+};
+
+// Not owned; nullptr restores the screen window's surface. Returns the previous one.
+ScreenSurface* SetScreenSurface(ScreenSurface* surface);
+ScreenSurface& GetScreenSurface();
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kLightGrey = 0xC0C0C0;
+constexpr uint32_t kBlack = 0;
+
+}  // namespace sorvin

@@ -1,0 +1,113 @@
+#include "vm/errors/debug_log.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "host/callbacks.h"
+#include "platform/sjis.h"
+#include "vm/exec/exec_context.h"
+#include "vm/exec/run_mode.h"
+#include "vm/values/value_stack.h"
+
+extern char** environ;
+
+namespace sorvin {
+namespace {
+
+std::string SameName(std::string_view name) { return std::string(name); }
+
+bool RealLocalTime(std::tm& out) {
+  std::time_t now = std::time(nullptr);
+  return localtime_r(&now, &out) != nullptr;
+}
+
+// The opener runs detached from the engine: its result is not awaited beyond the spawn.
+void XdgOpen(const std::string& path) {
+  char program[] = "xdg-open";
+  std::string arg = path;
+  char* argv[] = {program, arg.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, WNOHANG);
+  }
+}
+
+DebugLogPathResolver g_resolve = SameName;
+LocalTimeSource g_time = RealLocalTime;
+DesktopOpener g_opener = XdgOpen;
+
+const char* ArrayLabel(int32_t type) {
+  switch (type) {
+    case kTypeIntArray:
+      return "[INT_ARRAY] ";
+    case kTypeFloatArray:
+      return "[FIXED_ARRAY] ";
+    default:
+      return "[STRING_ARRAY] ";
+  }
+}
+
+}  // namespace
+
+void SetDebugLogPathResolver(DebugLogPathResolver resolver) { g_resolve = resolver ? resolver : SameName; }
+void SetLocalTimeSource(LocalTimeSource source) { g_time = source ? source : RealLocalTime; }
+void SetDesktopOpener(DesktopOpener opener) { g_opener = opener ? opener : XdgOpen; }
+
+std::string FormatDebugLogLine(const std::tm& t, std::string_view text) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%02d%02d%02d_%02d%02d ", (t.tm_year + 1900) % 100, (t.tm_mon + 1) % 100,
+                t.tm_mday % 100, t.tm_hour % 100, t.tm_min % 100);
+  std::string line = stamp;
+  line += text;
+  line += "\r\n";  // the log keeps the line end of its Windows readers
+  return line;
+}
+
+void WriteDebugLog(std::string_view text) {
+  if (GetRunMode() == kRunProduct) return;
+  std::tm t{};
+  if (!g_time(t)) t = std::tm{};
+  std::string line = FormatDebugLogLine(t, text);
+  std::FILE* f = std::fopen(g_resolve("debugout.log").c_str(), "ab");
+  if (!f) return;
+  std::fwrite(line.data(), 1, line.size(), f);
+  std::fclose(f);
+}
+
+std::string FormatArgs(int32_t n) {
+  const TExecContext& c = GetExecContext();
+  int32_t available = c.top && c.base ? *c.top - *c.base : 0;
+  if (n > available) n = available;
+  std::string out;
+  for (int32_t k = 0; k < n && out.size() <= kFormatArgsMax; ++k) {
+    const TValue* v = TopValue(k);
+    char num[64];
+    switch (v->type) {
+      case kTypeInt:
+        std::snprintf(num, sizeof num, "%d ", v->i);
+        out += num;
+        break;
+      case kTypeFloat:
+        std::snprintf(num, sizeof num, "%f ", static_cast<double>(FloatFromBits(v->bits)));
+        out += num;
+        break;
+      case kTypeString:
+        if (v->str) out += v->str->view();
+        out += ' ';
+        break;
+      default:
+        out += ArrayLabel(v->type);
+    }
+  }
+  return sjis::Cut(out, kFormatArgsMax);
+}
+
+void OpenDebugLog() {
+  RunLeaveFullScreenCallback();
+  g_opener(g_resolve("debugout.log"));
+}
+
+}  // namespace sorvin
