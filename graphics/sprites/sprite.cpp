@@ -65,9 +65,12 @@ TSprite* SpriteListTail() { return g_tail; }
 
 TSprite* CreateSprite(TPage* source, int32_t sx, int32_t sy, int32_t w, int32_t h, TPage* destination) {
   if (!source || !destination) return nullptr;
-  auto record = std::make_unique<TSprite>();
-  TSprite* s = record.get();
-  s->handle = Sprites().Insert(std::move(record));
+  // The record is reached through the table once it owns it, so a refused insert can never
+  // leave a pointer to a freed record.
+  THandle handle = Sprites().Insert(std::make_unique<TSprite>());
+  TSprite* s = Sprites().Find(handle);
+  if (!s) return nullptr;
+  s->handle = handle;
   s->source = source->handle;
   s->sx = s->sx0 = sx;
   s->sy = s->sy0 = sy;

@@ -102,12 +102,26 @@ TEST_F(ScaledCopyTest, RotationTurnsClockwiseAndWritesTheMask) {
 }
 
 TEST_F(ScaledCopyTest, RotationWithExtremeValuesStaysInside) {
+  // Every pixel written is a source pixel (blue x, green y, red the tag) or the canary left
+  // alone; the sanitizers see any write outside the page.
   TPage* s = CoordPage24(8, 8);
-  TPage* d = CreatePage24(8, 8, false);
+  const Px canary{200, 200, 200};
+  auto only_source_or_canary = [&](TPage* d) {
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        Px p = Get24(d, x, y);
+        bool from_source = p[0] < 8 && p[1] < 8 && p[2] == 7;
+        EXPECT_TRUE(p == canary || from_source) << x << "," << y;
+      }
+  };
+  TPage* d = FilledPage24(8, 8, canary);
   GrpModifyCopy(s, {0, 0, 8, 8}, d, {INT_MAX - 4, INT_MAX - 4, INT_MAX, INT_MAX}, 30, 0.0021, 0.0021);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(Get24(d, x, y), canary) << "the destination lies off the page";
   GrpModifyCopy(s, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, d, {0, 0, 8, 8}, 1e300, -3, 0.5);
+  only_source_or_canary(d);
   GrpModifyCopy(s, {0, 0, 8, 8}, d, {-40000, 0, 80000, 8}, 10, 0.003, 1);
-  SUCCEED();
+  only_source_or_canary(d);
 }
 
 TEST_F(ScaledCopyTest, BilinearScaleTwoTrimsAndValues) {
@@ -243,7 +257,9 @@ TEST_F(ScaledCopyTest, ModCopyOverhangsKeepTheScale) {
     EXPECT_EQ(Get24(d, c.first_dst_x, 0)[0], c.first) << c.srect.x << "," << c.drect.x;
     EXPECT_EQ(Get24(d, c.first_dst_x + 1, 0)[0], c.second) << c.srect.x << "," << c.drect.x;
     EXPECT_EQ(Get24(d, c.first_dst_x + 2, 0)[0], c.third) << c.srect.x << "," << c.drect.x;
-    if (c.first_dst_x > 0) EXPECT_EQ(Get24(d, c.first_dst_x - 1, 0)[0], 200);
+    if (c.first_dst_x > 0) {
+      EXPECT_EQ(Get24(d, c.first_dst_x - 1, 0)[0], 200);
+    }
   }
   TPage* s = CoordPage24(8, 8);
   TPage* d = CreatePage24(8, 8, false);

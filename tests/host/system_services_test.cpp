@@ -1,6 +1,7 @@
 #include "host/system_services.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -27,11 +28,12 @@ TEST(SystemServices, FreeMemorySaturatesInsteadOfWrapping) {
   EXPECT_GT(GetFreePhysicalMemory(), 0u);
 }
 
-TEST(SystemServices, PlatformTestsAreStable) {
+TEST(SystemServices, PlatformAnswersMatchThisMachine) {
   EXPECT_EQ(IsWindowsNT(), 1);
   EXPECT_EQ(IsVistaOrLater(), 1);
-  EXPECT_GE(GetProcessorCount(), 1);
-  EXPECT_EQ(GetProcessorCount(), GetProcessorCount());
+  // The count is the processors online when the engine started (the copy workers split by it).
+  const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+  EXPECT_EQ(GetProcessorCount(), online < 1 ? 1 : online);
   int32_t mmx = HasMmx();
   EXPECT_TRUE(mmx == 0 || mmx == 1);
 #if defined(__x86_64__)

@@ -40,12 +40,12 @@ std::string EncodeQv8(uint32_t w, uint32_t h, const Packed& indices, const std::
 
 struct BmpSpec {
   int32_t width = 1, height = 1;
-  int bpp = 24;                  // 8, 24 or 32 (others written as asked, for the error paths)
-  bool top_down = false;         // negative height
-  bool core_header = false;      // 12-byte header, 3-byte colour entries
-  uint32_t clr_used = 0;         // colour table entries written (0: 2^bpp for 8 bits)
-  std::vector<uint8_t> palette;  // B, G, R per entry
-  Packed pixels;                 // top row first: indices, B G R, or B G R A
+  int bpp = 24;                    // 8, 24 or 32 (others written as asked, for the error paths)
+  bool top_down = false;           // negative height
+  bool core_header = false;        // 12-byte header, 3-byte colour entries
+  uint32_t clr_used = 0;           // colour table entries written (0: 2^bpp for 8 bits)
+  std::vector<uint8_t> palette{};  // B, G, R per entry
+  Packed pixels{};                 // top row first: indices, B G R, or B G R A
 };
 std::string WriteBmp(const BmpSpec& spec);
 

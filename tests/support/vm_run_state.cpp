@@ -51,16 +51,25 @@ void RetryThenCancel(const std::string&) {
   if (GetVmState() == kVmRun) SetVmState(kVmTurnOver);
 }
 
-void RunEntryBounded(const TScriptObject& object, int ticks, int64_t jumps) {
+TBoundedRun RunEntryBounded(const TScriptObject& object, int ticks, int64_t jumps) {
+  TBoundedRun run;
   TScriptThread* main = CreateScriptThread(0);
   main->frames[0].code = object.entry >= 0 ? object.code + object.entry : nullptr;
   SetJumpAllowanceForTesting(jumps);
   try {
-    for (int tick = 0; tick < ticks && g_errors <= g_retries && RunTick() == 0; ++tick) {
+    for (; run.ticks < ticks && g_errors <= g_retries; ++run.ticks) {
+      if (RunTick() != 0) {
+        run.ended = true;
+        break;
+      }
     }
   } catch (const QuitCalled&) {
+    run.quit = true;
   }
   SetJumpAllowanceForTesting(-1);
+  run.reports = g_errors;
+  run.cut_off = !run.ended && !run.quit;
+  return run;
 }
 
 }  // namespace sorvin::test

@@ -25,6 +25,14 @@ void RetryThenCancel(const std::string& text);
 
 // Runs the object's entry on a new main thread for at most `ticks` ticks under a jump allowance
 // (the allowance is lifted afterwards). A process end requested by the engine ends the run.
-void RunEntryBounded(const TScriptObject& object, int ticks, int64_t jumps);
+// What a bounded run came to.
+struct TBoundedRun {
+  int ticks = 0;         // ticks that ran
+  int reports = 0;       // script errors reported
+  bool ended = false;    // the interpreter left on its own (the run ended or a load was asked)
+  bool quit = false;     // the quit function was called
+  bool cut_off = false;  // the tick or error allowance ran out first
+};
+TBoundedRun RunEntryBounded(const TScriptObject& object, int ticks, int64_t jumps);
 
 }  // namespace sorvin::test

@@ -20,9 +20,8 @@ void Put32(Bytes& b, uint32_t v) {
 
 // Laid out by hand from the file and instruction tables, independent of the assembler.
 Bytes HandLaidObject() {
-  Bytes b;
   const char magic[16] = {'S', 'o', 'r', 'v', 'i', 'n', 'O', 'b', 'j', 'V', '1', '.', '0', '0', '0', 0};
-  b.insert(b.end(), magic, magic + 16);
+  Bytes b(magic, magic + 16);
   Put32(b, 0);  // entry
   Put32(b, 3);  // line count
   Put32(b, 2);  // functions
@@ -175,7 +174,7 @@ TEST(ObjectFormat, MalformedObjectsAreRejected) {
   const Bytes good = HandLaidObject();
   auto with = [&](size_t at, uint32_t v) {
     Bytes b = good;
-    for (int k = 0; k < 4; ++k) b[at + k] = static_cast<uint8_t>(v >> (8 * k));
+    for (int k = 0; k < 4; ++k) b.at(at + k) = static_cast<uint8_t>(v >> (8 * k));
     return b;
   };
   const std::pair<const char*, Bytes> cases[] = {
