@@ -103,6 +103,16 @@ void ShowInfo(const char* format, ...) {
   RunBox(Kind::kInfo, text);
 }
 
+BoxAnswer ShowScriptBox(const std::string& text, BoxButtons buttons, BoxIcon icon) {
+  BoxAnswer answer = DeclineAnswer(buttons);
+  RunOnMainThread([&] {
+    RunPreDialogCallback();
+    if (Window* w = GetMainWindow()) w->Raise();
+    answer = ShowBox(BoxRequest{GetMainWindowTitle(), text, buttons, icon});
+  });
+  return answer;
+}
+
 int AskYesNo(const char* format, ...) {
   SORVIN_BOX_TEXT(text);
   return RunBox(Kind::kAsk, text) == BoxAnswer::kYes ? 1 : 0;

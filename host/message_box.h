@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+
+#include "platform/boxes.h"
 
 namespace sorvin {
 
@@ -16,6 +19,9 @@ void ShowInfo(const char* format, ...) SORVIN_PRINTF(1, 2);
 // 1 for Yes, else 0.
 int AskYesNo(const char* format, ...) SORVIN_PRINTF(1, 2);
 
+// The scripts' boxes: the pre-dialog step, the main window raised, then the box captioned with
+// the window title. The text is shown as it is.
+BoxAnswer ShowScriptBox(const std::string& text, BoxButtons buttons, BoxIcon icon);
 // Allocation with 32 bytes of slack; exhausted memory shows a box and ends the process.
 void* CheckedMalloc(size_t n);
 void* CheckedRealloc(void* block, size_t n);

@@ -1,6 +1,6 @@
 // What the settings accessors reach above the host layer: the run mode, the skip-read-only
 // flag, the sound layer's master volumes, the message engine's text speed override, the menu
-// and the desktop size. Start-up fills these in; until then each answers neutrally (product
+// the desktop size and the settings dialogs. Start-up fills these in; until then each answers neutrally (product
 // mode, no flag, no sound, no override, no menu, the platform's desktop size).
 #pragma once
 
@@ -20,6 +20,9 @@ struct SettingsLinks {
   void (*enable_menu_item)(int32_t id, bool enabled) = nullptr;
   // The primary screen's size in pixels; false when it cannot be told.
   bool (*desktop_size)(int32_t* width, int32_t* height) = nullptr;
+  // The volume and speed dialogs the scripts may open; nothing happens until they exist.
+  void (*run_volume_dialog)() = nullptr;
+  void (*run_speed_dialog)() = nullptr;
 };
 
 // Replaces every link at once; a null member keeps its neutral answer.

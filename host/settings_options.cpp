@@ -19,6 +19,7 @@ int32_t g_full_sc_freq = 0;
 int32_t g_full_sc_bits = 0;
 std::string g_next_start_script;
 std::string g_dropped_file;
+int32_t g_drop_mode = 0;
 
 }  // namespace
 
@@ -90,6 +91,8 @@ void ClearNextStartScript() { g_next_start_script.clear(); }
 void SetDroppedFile(std::string_view path) { g_dropped_file = sjis::Cut(path, kMaxPathKept); }
 const std::string& GetDroppedFile() { return g_dropped_file; }
 void ClearDroppedFile() { g_dropped_file.clear(); }
+void SetDropMode(int32_t mode) { g_drop_mode = mode; }
+int32_t GetDropMode() { return g_drop_mode; }
 
 void ResetSettingsOptionsForTesting() {
   g_options = TUserOptions{};
@@ -97,6 +100,7 @@ void ResetSettingsOptionsForTesting() {
   g_full_sc_freq = g_full_sc_bits = 0;
   g_next_start_script.clear();
   g_dropped_file.clear();
+  g_drop_mode = 0;
 }
 
 }  // namespace sorvin

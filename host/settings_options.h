@@ -68,6 +68,10 @@ void ClearNextStartScript();
 void SetDroppedFile(std::string_view path);
 const std::string& GetDroppedFile();
 void ClearDroppedFile();
+// 0 no drops, 1 drops accepted, 2 accepted and a dropped script source reloads the run after
+// compiling. Set by the scripts, read by the main window's command hook.
+void SetDropMode(int32_t mode);
+int32_t GetDropMode();
 
 // Test aid: options, start-up and parked values as before loading.
 void ResetSettingsOptionsForTesting();

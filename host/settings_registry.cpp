@@ -25,6 +25,16 @@ int WriteEngineRegInt(std::string_view name, int32_t value) {
   return WriteRegInt(GetRegGlobalSetting(), GetRegLocalSetting(), name, value);
 }
 
+std::string ReadEngineRegString(std::string_view name, std::string_view default_text) {
+  char buffer[512];
+  ReadRegString(GetRegGlobalSetting(), GetRegLocalSetting(), name, default_text, buffer, sizeof buffer);
+  return buffer;
+}
+
+int WriteEngineRegString(std::string_view name, std::string_view text) {
+  return WriteRegString(GetRegGlobalSetting(), GetRegLocalSetting(), name, text);
+}
+
 int32_t GetFullScWide5Setting() {
   int32_t fallback = GetDefaultIsWideSetting() != 0 ? GetMonitorAspectClass() : 0;
   return ReadEngineRegInt("FullScWide5", fallback);

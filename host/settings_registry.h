@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace sorvin {
@@ -10,6 +11,9 @@ namespace sorvin {
 // ReadRegInt / WriteRegInt under the engine's key.
 int32_t ReadEngineRegInt(std::string_view name, int32_t default_value);
 int WriteEngineRegInt(std::string_view name, int32_t value);
+// ReadRegString (at most 511 bytes) / WriteRegString under the engine's key.
+std::string ReadEngineRegString(std::string_view name, std::string_view default_text);
+int WriteEngineRegString(std::string_view name, std::string_view text);
 
 int32_t GetFullScWide5Setting();
 // 0 stays 0 (no chosen size); any other value is raised to the client size and capped at

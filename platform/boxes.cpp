@@ -22,6 +22,7 @@ BoxBackend* g_backend = nullptr;
 
 BoxAnswer DeclineAnswer(BoxButtons buttons) {
   switch (buttons) {
+    case BoxButtons::kOkCancel:
     case BoxButtons::kRetryCancel:
       return BoxAnswer::kCancel;
     case BoxButtons::kYesNo:

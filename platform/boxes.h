@@ -8,7 +8,7 @@
 
 namespace sorvin {
 
-enum class BoxButtons { kOk, kRetryCancel, kYesNo };
+enum class BoxButtons { kOk, kOkCancel, kRetryCancel, kYesNo };
 enum class BoxIcon { kNone, kStop, kExclamation, kQuestion };
 enum class BoxAnswer { kOk, kRetry, kCancel, kYes, kNo };
 

@@ -160,6 +160,10 @@ int BoxButtonLabels(BoxButtons buttons, BoxButtonLabel out[2]) {
       out[0] = {"再試行", BoxAnswer::kRetry};
       out[1] = {"キャンセル", BoxAnswer::kCancel};
       return 2;
+    case BoxButtons::kOkCancel:
+      out[0] = {"OK", BoxAnswer::kOk};
+      out[1] = {"キャンセル", BoxAnswer::kCancel};
+      return 2;
     case BoxButtons::kYesNo:
       out[0] = {"はい", BoxAnswer::kYes};
       out[1] = {"いいえ", BoxAnswer::kNo};

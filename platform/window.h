@@ -27,6 +27,8 @@ class Window {
   virtual void SetTitle(std::string_view title_cp932) { title_ = title_cp932; }
   // Brings the window to the foreground.
   virtual void Raise() {}
+  // Whether files dropped on the window arrive as kDropFiles (off until asked for).
+  virtual void AcceptDroppedFiles(bool on) {}
 
   // Asks for one kPaint, delivered when no other message waits. Main thread only.
   void Invalidate() { invalid_ = true; }

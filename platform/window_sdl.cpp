@@ -68,7 +68,13 @@ ScreenWindow::ScreenWindow(WindowProc proc, std::string title, SDL_Window* windo
       imgui_(std::make_unique<ImGuiLayer>(window, renderer)) {
   adapter_.set_menu_bar_height(g_menu_bar_height);
   SDL_StartTextInput();
+  AcceptDroppedFiles(false);  // the scripts turn drops on
   g_screen = this;
+}
+
+void ScreenWindow::AcceptDroppedFiles(bool on) {
+  for (uint32_t type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
+    SDL_EventState(type, on ? SDL_ENABLE : SDL_DISABLE);
 }
 
 ScreenWindow::~ScreenWindow() { ReleaseScreen(); }

@@ -19,6 +19,7 @@ class ScreenWindow : public Window {
 
   void SetTitle(std::string_view title_cp932) override;
   void Raise() override;
+  void AcceptDroppedFiles(bool on) override;
   void BeginPaint() override;
   void EndPaint() override;
   void PollEvents(bool modal) override;

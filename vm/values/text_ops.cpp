@@ -1,7 +1,6 @@
 #include "vm/values/text_ops.h"
 
-#include <climits>
-
+#include "host/c_text.h"
 #include "platform/sjis.h"
 
 namespace sorvin {
@@ -75,20 +74,7 @@ int32_t TextFindIgnoreCase(std::string_view text, std::string_view part) {
   return TextCharCount(std::string_view(hay).substr(0, at));
 }
 
-int32_t TextToInt(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int64_t v = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    v = v * 10 + (text[i] - '0');
-    if (v > int64_t{INT32_MAX} + 1) v = int64_t{INT32_MAX} + 1;
-  }
-  if (negative) v = -v;
-  if (v > INT32_MAX) return INT32_MAX;
-  return static_cast<int32_t>(v);
-}
+int32_t TextToInt(std::string_view text) { return AtoiSaturated(text); }
 
 int32_t CsvCount(std::string_view text) {
   int32_t n = 1;
