@@ -1,23 +1,58 @@
 #include "app/engine_builtins.h"
 
-#include <array>
-
-#include "graphics/builtins/page_builtins.h"
+#include "graphics/builtins/builtin_families.h"
 #include "graphics/builtins/sprite_builtins.h"
-#include "vm/dispatch/builtin_registry.h"
+#include "vm/dispatch/builtin_families.h"
 #include "vm/dispatch/vm_services.h"
 
 namespace sorvin {
-namespace {
 
-constexpr std::array<const TBuiltinFamily*, 4> kGraphicsFamilies{&kPageBuiltins, &kSpriteBuiltins,
-                                                                 &kSpriteTrackBuiltins, &kViewBuiltins};
-
-}  // namespace
+std::span<const TBuiltinFamily* const> EngineBuiltinFamilies() {
+  static const TBuiltinFamily* const kFamilies[] = {
+      // The VM and the host services it binds
+      &kInputBuiltins,
+      &kWaitBuiltins,
+      &kSkipBuiltins,
+      &kThreadBuiltins,
+      &kDebugBuiltins,
+      &kEventBuiltins,
+      &kCallBuiltins,
+      &kSettingsBuiltins,
+      &kKeyBuiltins,
+      &kRegionBuiltins,
+      &kMathBuiltins,
+      &kTextBuiltins,
+      &kArrayBuiltins,
+      &kVariableBuiltins,
+      &kMessageBoxBuiltins,
+      &kSystemBuiltins,
+      &kSeenBuiltins,
+      &kSaveBuiltins,
+      &kSaveMenuBuiltins,
+      // Graphics
+      &kPageBuiltins,
+      &kCopyBuiltins,
+      &kImageBuiltins,
+      &kSpriteBuiltins,
+      &kSpriteFileBuiltins,
+      &kSpriteTrackBuiltins,
+      &kViewBuiltins,
+      &kDisplayBuiltins,
+      &kFontBuiltins,
+      &kMessageBuiltins,
+      &kHistoryBuiltins,
+      // Subsystems without a built-in library of their own yet
+      &kSoundBuiltins,
+      &kMovieBuiltins,
+      &kMahjongBuiltins,
+      &kDialogBuiltins,
+  };
+  return kFamilies;
+}
 
 bool RegisterEngineBuiltins() {
-  bool ok = InstallVmServices();
-  ok = RegisterBuiltinFamilies(kGraphicsFamilies) && ok;
+  InstallVmServices();
+  const bool ok = RegisterBuiltinFamilies(EngineBuiltinFamilies());
   InstallSpriteVmClock();
   return ok;
 }

@@ -1,11 +1,18 @@
-// The VM's and the graphics built-in families, registered from one list, and the start-up links
-// the graphics built-ins need (sprite pictures from the image cache, the VM clock for tracks).
-// The settings, key and region families come with the input services.
+// The one list of built-in families: every table of every subsystem, registered together at
+// start-up, and the start-up links the graphics built-ins need (the VM clock for sprite tracks).
 #pragma once
+
+#include <span>
+
+#include "vm/dispatch/builtin_registry.h"
 
 namespace sorvin {
 
-// Installs the VM services and registers the VM and graphics families; false when a row was refused
+// Every family the engine registers, in registration order. A new family file adds its table
+// here and nowhere else.
+std::span<const TBuiltinFamily* const> EngineBuiltinFamilies();
+
+// Installs the VM services and registers every family of the list; false when a row was refused
 // (reported).
 bool RegisterEngineBuiltins();
 

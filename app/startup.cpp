@@ -23,7 +23,8 @@ int RunEngine(const TEngineOptions& options) {
   HoldSingleInstance();
   CheckAbnormalEnd();
   RegisterDataSetsWithWaitDialog();
-  // The dispatcher exists before the window class step, whose input services register into it.
+  // Every built-in family, from the one list; the VM services come before the window class
+  // step's input services.
   RegisterEngineBuiltins();
   PrepareWindowClass();
   ReadOptionValues();

@@ -5,9 +5,9 @@
 #include "fuzz/fuzz_support.h"
 #include "host/file_layer.h"
 #include "tests/support/fake_vm_host.h"
+#include "tests/support/vm_families.h"
 #include "tests/support/vm_run_state.h"
 #include "vm/dispatch/builtin_dispatch.h"
-#include "vm/dispatch/builtin_families.h"
 #include "vm/dispatch/builtin_registry.h"
 #include "vm/errors/script_error.h"
 #include "vm/exec/run_mode.h"
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // the author gives up (a missing function), so a few are answered Retry, then Cancel.
   SetRunMode(0);
   SetScriptErrorSink(test::RetryThenCancel);
-  RegisterBuiltinFamilies(VmBuiltinFamilies());
+  RegisterBuiltinFamilies(test::VmLibraryFamilies());
   InstallBuiltinDispatcher();
   return 0;
 }

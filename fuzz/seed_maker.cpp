@@ -15,7 +15,7 @@
 #include "tests/support/assembler.h"
 #include "tests/support/image_writers.h"
 #include "tests/support/kept_inputs.h"
-#include "vm/dispatch/builtin_families.h"
+#include "tests/support/vm_families.h"
 #include "vm/dispatch/builtin_registry.h"
 
 namespace sorvin::fuzz {
@@ -25,7 +25,7 @@ using test::ArcVersion;
 using test::Packed;
 
 std::optional<uint32_t> VmBuiltinId(std::string_view name) {
-  for (const TBuiltinFamily* family : VmBuiltinFamilies()) {
+  for (const TBuiltinFamily* family : test::VmLibraryFamilies()) {
     for (const TBuiltinRow& row : family->rows) {
       if (name == row.name) return row.id;
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "graphics/blit/blitters.h"
+#include "graphics/builtins/builtin_families.h"
 #include "graphics/builtins/page_builtins.h"
 #include "graphics/pages/dirty_sink.h"
 #include "graphics/pages/page_clip.h"
@@ -39,8 +40,6 @@ bool StartPlainCopy(TBuiltinCall& c, bool same_depth, CopyArgs& a) {
   if (same_depth && a.src->is8 && !a.dst->is8) return NamedPageError(c, "8Bit->24Bitのコピーです");
   return ClipCopyRects(a.src, &a.s, a.dst, &a.d) == 0;
 }
-
-}  // namespace
 
 int grp_copy(TBuiltinCall& c) {
   CopyArgs a;
@@ -80,7 +79,6 @@ int grp_extcopy(TBuiltinCall& c) {
   return ReturnInt(c, 0);
 }
 
-namespace {
 int PlaneCopy(TBuiltinCall& c, void (*op)(const TPage*, const TPageRect&, TPage*, const TPageRect&)) {
   CopyArgs a;
   if (!ReadCopyArgs(c, a)) return ReturnInt(c, 0);
@@ -99,7 +97,6 @@ bool ReadAlphaTable(const TBuiltinCall& c, int k, uint8_t table[256]) {
   for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(std::clamp(arr->cells()[i].i, 0, 255));
   return true;
 }
-}  // namespace
 
 int grp_mulcopy(TBuiltinCall& c) { return PlaneCopy(c, MulCopy8); }
 int grp_revmulcopy(TBuiltinCall& c) { return PlaneCopy(c, RevMulCopy8); }
@@ -145,13 +142,11 @@ int make_alfa_table(TBuiltinCall& c) {
   return ReturnInt(c, 0);
 }
 
-namespace {
 bool ReadScaleArgs(TBuiltinCall& c, CopyArgs& a, TPageRect& dr) {
   if (!ReadCopyArgs(c, a)) return false;
   dr = TPageRect{ArgInt(c, 6), ArgInt(c, 7), ArgInt(c, 8), ArgInt(c, 9)};
   return true;
 }
-}  // namespace
 
 int grp_modify_copy(TBuiltinCall& c) {
   CopyArgs a;
@@ -209,5 +204,22 @@ int make_mosaic(TBuiltinCall& c) {
   MarkDirtyRect(a.dst, d);
   return ReturnInt(c, 0);
 }
+
+constexpr TBuiltinRow kRows[] = {
+    {0x56bbba3a, "grp_copy", TBuiltinKind::kNormal, "iiiiiiii", grp_copy},
+    {0x87113971, "grp_swap", TBuiltinKind::kNormal, "iiiiiiii", grp_swap},
+    {0x30636d6e, "grp_extcopy", TBuiltinKind::kNormal, "iiiiiiii[i", grp_extcopy},
+    {0xa361d9f7, "grp_mulcopy", TBuiltinKind::kNormal, "iiiiiiii", grp_mulcopy},
+    {0x4697d2dd, "grp_revmulcopy", TBuiltinKind::kNormal, "iiiiiiii", grp_revmulcopy},
+    {0xe5e4e2ff, "grp_alfa_tabled_copy", TBuiltinKind::kNormal, "iiiiiiiiia", grp_alfa_tabled_copy},
+    {0x3cad3884, "make_alfa_table", TBuiltinKind::kNormal, "iia", make_alfa_table},
+    {0xac796720, "grp_modify_copy", TBuiltinKind::kNormal, "iiiiiiiiiifff", grp_modify_copy},
+    {0xda675785, "grp_modcopy", TBuiltinKind::kNormal, "iiiiiiiiii", grp_modcopy},
+    {0x9ac11f47, "make_mosaic", TBuiltinKind::kNormal, "iiiiiiiii", make_mosaic},
+};
+
+}  // namespace
+
+const TBuiltinFamily kCopyBuiltins{"copy", kRows};
 
 }  // namespace sorvin

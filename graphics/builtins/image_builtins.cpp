@@ -2,6 +2,7 @@
 #include <string>
 
 #include "graphics/blit/blitters.h"
+#include "graphics/builtins/builtin_families.h"
 #include "graphics/builtins/page_builtins.h"
 #include "graphics/image/image_cache.h"
 #include "graphics/image/image_decoders.h"
@@ -49,8 +50,6 @@ int PicLen(TBuiltinCall& c, bool want_x) {
   }
   return ReturnInt(c, ImageSize(file, want_x));
 }
-
-}  // namespace
 
 int page_create_file(TBuiltinCall& c) {
   bool loaded;
@@ -119,5 +118,19 @@ int pic_unpack(TBuiltinCall& c) {
   FreePage(mk, false);
   return ReturnInt(c, 0);
 }
+
+constexpr TBuiltinRow kRows[] = {
+    {0xdad96289, "page_create_file", TBuiltinKind::kNormal, "s", page_create_file},
+    {0x57efa275, "page_create_file_withalfa", TBuiltinKind::kNormal, "s", page_create_file_withalfa},
+    {0x539b07bc, "pic_len_x", TBuiltinKind::kNormal, "s", pic_len_x},
+    {0xce94e6ca, "pic_len_y", TBuiltinKind::kNormal, "s", pic_len_y},
+    {0x7a7b6ed4, "pic_set_key", TBuiltinKind::kNormal, "s", pic_set_key},
+    {0x5eb974f7, "pic_unpack", TBuiltinKind::kNormal, "is[ii", pic_unpack},
+    {0xd3c06820, "pic_exists", TBuiltinKind::kNormal, "s", pic_exists},
+};
+
+}  // namespace
+
+const TBuiltinFamily kImageBuiltins{"image", kRows};
 
 }  // namespace sorvin

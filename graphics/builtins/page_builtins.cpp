@@ -1,9 +1,10 @@
-// Page lifecycle, pixels and fills; the family table of every page and image built-in.
+// Page lifecycle, pixels and fills.
 #include "graphics/builtins/page_builtins.h"
 
 #include <algorithm>
 
 #include "graphics/blit/blitters.h"
+#include "graphics/builtins/builtin_families.h"
 #include "graphics/image/image_cache.h"
 #include "graphics/pages/dirty_sink.h"
 #include "graphics/pages/image_limits.h"
@@ -14,25 +15,6 @@
 #include "vm/errors/script_error.h"
 
 namespace sorvin {
-
-int grp_copy(TBuiltinCall& c);
-int grp_swap(TBuiltinCall& c);
-int grp_extcopy(TBuiltinCall& c);
-int grp_mulcopy(TBuiltinCall& c);
-int grp_revmulcopy(TBuiltinCall& c);
-int grp_alfa_tabled_copy(TBuiltinCall& c);
-int make_alfa_table(TBuiltinCall& c);
-int grp_modify_copy(TBuiltinCall& c);
-int grp_modcopy(TBuiltinCall& c);
-int make_mosaic(TBuiltinCall& c);
-int page_create_file(TBuiltinCall& c);
-int page_create_file_withalfa(TBuiltinCall& c);
-int pic_len_x(TBuiltinCall& c);
-int pic_len_y(TBuiltinCall& c);
-int pic_set_key(TBuiltinCall& c);
-int pic_unpack(TBuiltinCall& c);
-int pic_exists(TBuiltinCall& c);
-
 namespace {
 
 void MarkAll(TPage* p) { MarkDirtyRect(p, TPageRect{0, 0, p->width, p->height}); }
@@ -248,8 +230,6 @@ int grp_rgb(TBuiltinCall& c) {
 constexpr TBuiltinRow kRows[] = {
     {0x83d81f59, "page_create", TBuiltinKind::kNormal, "ii[i", page_create},
     {0xf94b3586, "page_create_withalfa", TBuiltinKind::kNormal, "ii[i", page_create_withalfa},
-    {0xdad96289, "page_create_file", TBuiltinKind::kNormal, "s", page_create_file},
-    {0x57efa275, "page_create_file_withalfa", TBuiltinKind::kNormal, "s", page_create_file_withalfa},
     {0xc50dfd06, "page_release", TBuiltinKind::kNormal, "i", page_release},
     {0x5e4e3063, "page_drawmode", TBuiltinKind::kNormal, "ii", page_drawmode},
     {0x8d84b83f, "page_exists", TBuiltinKind::kNormal, "i", page_exists},
@@ -265,21 +245,6 @@ constexpr TBuiltinRow kRows[] = {
     {0x053fac99, "grp_reverse", TBuiltinKind::kNormal, "iiiii", grp_reverse},
     {0xfd128a61, "grp_sepia", TBuiltinKind::kNormal, "iiiiiii[i", grp_sepia},
     {0x924ee3eb, "grp_rgb", TBuiltinKind::kNormal, "iii", grp_rgb},
-    {0x56bbba3a, "grp_copy", TBuiltinKind::kNormal, "iiiiiiii", grp_copy},
-    {0x87113971, "grp_swap", TBuiltinKind::kNormal, "iiiiiiii", grp_swap},
-    {0x30636d6e, "grp_extcopy", TBuiltinKind::kNormal, "iiiiiiii[i", grp_extcopy},
-    {0xa361d9f7, "grp_mulcopy", TBuiltinKind::kNormal, "iiiiiiii", grp_mulcopy},
-    {0x4697d2dd, "grp_revmulcopy", TBuiltinKind::kNormal, "iiiiiiii", grp_revmulcopy},
-    {0xe5e4e2ff, "grp_alfa_tabled_copy", TBuiltinKind::kNormal, "iiiiiiiiia", grp_alfa_tabled_copy},
-    {0x3cad3884, "make_alfa_table", TBuiltinKind::kNormal, "iia", make_alfa_table},
-    {0xac796720, "grp_modify_copy", TBuiltinKind::kNormal, "iiiiiiiiiifff", grp_modify_copy},
-    {0xda675785, "grp_modcopy", TBuiltinKind::kNormal, "iiiiiiiiii", grp_modcopy},
-    {0x9ac11f47, "make_mosaic", TBuiltinKind::kNormal, "iiiiiiiii", make_mosaic},
-    {0x539b07bc, "pic_len_x", TBuiltinKind::kNormal, "s", pic_len_x},
-    {0xce94e6ca, "pic_len_y", TBuiltinKind::kNormal, "s", pic_len_y},
-    {0x7a7b6ed4, "pic_set_key", TBuiltinKind::kNormal, "s", pic_set_key},
-    {0x5eb974f7, "pic_unpack", TBuiltinKind::kNormal, "is[ii", pic_unpack},
-    {0xd3c06820, "pic_exists", TBuiltinKind::kNormal, "s", pic_exists},
 };
 
 }  // namespace

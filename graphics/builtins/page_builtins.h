@@ -1,4 +1,4 @@
-// The page and image built-ins of the scripts.
+// What the page, copy and image built-in files share.
 #pragma once
 
 #include "graphics/pages/page.h"
@@ -6,9 +6,6 @@
 
 namespace sorvin {
 
-extern const TBuiltinFamily kPageBuiltins;
-
-// Shared by the handler files.
 TPage* ArgPage(const TBuiltinCall& c, int k);
 // Reports "<text>" (an engine literal in UTF-8) as a script error; returns false for chaining.
 bool PageError(const char* utf8_text);

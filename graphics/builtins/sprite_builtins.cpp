@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "graphics/builtins/builtin_families.h"
 #include "graphics/pages/dirty_sink.h"
 #include "graphics/pages/page_clip.h"
 #include "graphics/pages/page_store.h"
@@ -13,10 +14,6 @@
 #include "vm/exec/vm_clock.h"
 
 namespace sorvin {
-
-int sprite_create_file(TBuiltinCall& c);
-int sprite_create_file_transform(TBuiltinCall& c);
-
 namespace {
 
 constexpr const char* kCreateCount =
@@ -150,10 +147,7 @@ int sprite_pop(TBuiltinCall& c) {
 
 constexpr TBuiltinRow kRows[] = {
     {0xef4581dc, "sprite_create", TBuiltinKind::kNormal, "i[iiiii*", sprite_create},
-    {0xc2c3c4f4, "sprite_create_file", TBuiltinKind::kNormal, "s[iiiii*", sprite_create_file},
     {0xf6a05538, "sprite_create_transform", TBuiltinKind::kNormal, "i[iiiii*", sprite_create_transform},
-    {0xcd71fe7a, "sprite_create_file_transform", TBuiltinKind::kNormal, "s[iiiii*",
-     sprite_create_file_transform},
     {0x4ab0caef, "sprite_paste", TBuiltinKind::kNormal, "ii[ii", sprite_paste},
     {0x58b31737, "sprite_release", TBuiltinKind::kNormal, "i", sprite_release},
     {0xdcc706ef, "sprite_exists", TBuiltinKind::kNormal, "i", sprite_exists},

@@ -1,4 +1,4 @@
-// The sprite, view and compositor built-ins of the scripts.
+// What the sprite, sprite file, track and view built-in files share.
 #pragma once
 
 #include <vector>
@@ -7,10 +7,6 @@
 #include "vm/dispatch/builtin_registry.h"
 
 namespace sorvin {
-
-extern const TBuiltinFamily kSpriteBuiltins;       // creation, release, paste, order, hiding
-extern const TBuiltinFamily kSpriteTrackBuiltins;  // movement, animation, fades, turns, scales
-extern const TBuiltinFamily kViewBuiltins;         // front buffer, view, update lock
 
 // Sprite tracks run on the interpreter's VM clock.
 void InstallSpriteVmClock();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "graphics/builtins/builtin_families.h"
 #include "graphics/builtins/sprite_builtins.h"
 #include "graphics/image/image_cache.h"
 #include "graphics/image/image_names.h"
@@ -81,8 +82,6 @@ TSprite* CreateFileSprite(TBuiltinCall& c) {
   return s;
 }
 
-}  // namespace
-
 int sprite_create_file(TBuiltinCall& c) {
   CreateFileSprite(c);
   return kBuiltinDone;
@@ -96,5 +95,15 @@ int sprite_create_file_transform(TBuiltinCall& c) {
   if (!GetMaskPage(page)) AttachMaskPage(page, CreatePage8(page->width, page->height, false), true);
   return kBuiltinDone;
 }
+
+constexpr TBuiltinRow kRows[] = {
+    {0xc2c3c4f4, "sprite_create_file", TBuiltinKind::kNormal, "s[iiiii*", sprite_create_file},
+    {0xcd71fe7a, "sprite_create_file_transform", TBuiltinKind::kNormal, "s[iiiii*",
+     sprite_create_file_transform},
+};
+
+}  // namespace
+
+const TBuiltinFamily kSpriteFileBuiltins{"sprite files", kRows};
 
 }  // namespace sorvin

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 
+#include "graphics/builtins/builtin_families.h"
 #include "graphics/builtins/sprite_builtins.h"
 #include "graphics/sprites/sprite_step.h"
 #include "platform/text_encoding.h"

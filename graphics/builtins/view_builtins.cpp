@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/builtins/builtin_families.h"
 #include "graphics/builtins/sprite_builtins.h"
 #include "graphics/pages/dirty_grid.h"
 #include "graphics/pages/dirty_sink.h"

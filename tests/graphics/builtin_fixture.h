@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "graphics/builtins/builtin_families.h"
 #include "graphics/builtins/page_builtins.h"
 #include "graphics/pages/dirty_grid.h"
 #include "graphics/pages/dirty_sink.h"
@@ -33,8 +34,10 @@ class BuiltinTest : public VmFixture {
     VmFixture::SetUp();
     FreeAllPages();
     ClearBuiltinRegistry();
-    ASSERT_TRUE(RegisterBuiltinFamily(kPageBuiltins));
-    ASSERT_TRUE(CheckBuiltinFamily(kPageBuiltins).empty());
+    for (const TBuiltinFamily* f : {&kPageBuiltins, &kCopyBuiltins, &kImageBuiltins}) {
+      ASSERT_TRUE(RegisterBuiltinFamily(*f));
+      ASSERT_TRUE(CheckBuiltinFamily(*f).empty()) << f->name;
+    }
   }
   void TearDown() override {
     ClearBuiltinRegistry();

@@ -1,6 +1,7 @@
 // The sprite and view built-ins through the dispatcher: results, state and exact messages.
 #include "graphics/builtins/sprite_builtins.h"
 
+#include "graphics/builtins/builtin_families.h"
 #include "platform/text_encoding.h"
 #include "tests/graphics/image_fixture.h"
 #include "tests/graphics/onscreen_fixture.h"
@@ -22,7 +23,8 @@ class SpriteBuiltinsTest : public VmFixture {
     VmFixture::SetUp();
     scene_.SetUp();
     ClearBuiltinRegistry();
-    for (const TBuiltinFamily* f : {&kSpriteBuiltins, &kSpriteTrackBuiltins, &kViewBuiltins}) {
+    for (const TBuiltinFamily* f :
+         {&kSpriteBuiltins, &kSpriteFileBuiltins, &kSpriteTrackBuiltins, &kViewBuiltins}) {
       ASSERT_TRUE(CheckBuiltinFamily(*f).empty()) << f->name;
       ASSERT_TRUE(RegisterBuiltinFamily(*f));
     }

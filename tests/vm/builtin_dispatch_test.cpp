@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -175,17 +174,8 @@ TEST_F(DispatchTest, DuplicateIdIsRefusedAndTheFirstRowStays) {
   EXPECT_STREQ(FindBuiltin(kTrace)->name, "trace_args");
 }
 
-TEST(BuiltinTables, EveryTableIsSound) {
-  std::vector<const TBuiltinFamily*> all(VmBuiltinFamilies().begin(), VmBuiltinFamilies().end());
-  std::set<uint32_t> ids;
-  std::set<std::string> names;
-  for (const TBuiltinFamily* f : all) {
-    for (const std::string& p : CheckBuiltinFamily(*f)) ADD_FAILURE() << p;
-    for (const TBuiltinRow& r : f->rows) {
-      EXPECT_TRUE(ids.insert(r.id).second) << r.name;
-      EXPECT_TRUE(names.insert(r.name).second) << r.name;
-    }
-  }
+// The walk over every table of the engine's list is a test of the program (tests/app).
+TEST(BuiltinTables, TheCheckFindsEveryFaultOfARow) {
   const TBuiltinRow bad[] = {{1, "a", TBuiltinKind::kNormal, "i[s[i", TraceArgs},
                              {1, "a", TBuiltinKind::kNormal, "x", nullptr}};
   EXPECT_EQ(CheckBuiltinFamily(TBuiltinFamily{"bad", bad}).size(), 5u);
@@ -208,7 +198,7 @@ class InlineTest : public DispatchTest {
   void SetUp() override {
     DispatchTest::SetUp();
     ClearBuiltinRegistry();
-    ASSERT_TRUE(RegisterBuiltinFamilies(VmBuiltinFamilies()));
+    ASSERT_TRUE(RegisterBuiltinFamily(kThreadBuiltins));
   }
 };
 

@@ -1,6 +1,7 @@
 #include "tests/vm/core_builtins_fixture.h"
 
 #include "platform/text_encoding.h"
+#include "tests/support/vm_families.h"
 #include "vm/dispatch/builtin_dispatch.h"
 #include "vm/dispatch/builtin_families.h"
 #include "vm/dispatch/builtin_registry.h"
@@ -42,7 +43,7 @@ BuiltinResult TakeResult() {
 void CoreBuiltinsFixture::SetUp() {
   VmFixture::SetUp();
   ClearBuiltinRegistry();
-  ASSERT_TRUE(RegisterBuiltinFamilies(VmBuiltinFamilies()));
+  ASSERT_TRUE(RegisterBuiltinFamilies(VmLibraryFamilies()));
 }
 
 void CoreBuiltinsFixture::TearDown() {

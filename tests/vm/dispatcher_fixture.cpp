@@ -4,6 +4,7 @@
 
 #include "host/crc32.h"
 #include "host/file_layer.h"
+#include "tests/support/vm_families.h"
 #include "vm/dispatch/builtin_registry.h"
 #include "vm/dispatch/builtin_seam.h"
 #include "vm/dispatch/vm_services.h"
@@ -62,7 +63,8 @@ void DispatcherFixture::SetUp() {
   Trace().clear();
   ClearBuiltinRegistry();
   previous_host_ = SetBuiltinHost(&builtin_host);
-  ASSERT_TRUE(InstallVmServices());
+  InstallVmServices();
+  ASSERT_TRUE(RegisterBuiltinFamilies(VmLibraryFamilies()));
   ASSERT_TRUE(RegisterBuiltinFamily(kTestFamily));
 }
 

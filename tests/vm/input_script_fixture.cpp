@@ -64,7 +64,7 @@ void InputScriptFixture::SetUp() {
   DispatcherFixture::SetUp();
   SetSettingsRootForTesting(settings_.path());
   ResetInputLayers();
-  ASSERT_TRUE(InstallInputServices());
+  InstallInputServices();
   SetInputHost(&input_host);
   g_host = &input_host;
   ASSERT_TRUE(RegisterBuiltinFamily(kStepFamily));

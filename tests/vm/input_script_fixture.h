@@ -1,6 +1,6 @@
-// Assembled programs over the real dispatcher with the families InstallInputServices registers,
-// the input layer over the fake input host (a 100-pixel margin left of the picture) and a
-// `step` built-in that plays one synthetic input record per call.
+// Assembled programs over the real dispatcher with the VM library's families and the input
+// services, the input layer over the fake input host (a 100-pixel margin left of the picture) and
+// a `step` built-in that plays one synthetic input record per call.
 #pragma once
 
 #include <string>

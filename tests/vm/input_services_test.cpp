@@ -6,6 +6,7 @@
 #include "host/input_joystick.h"
 #include "host/registry.h"
 #include "host/settings_options.h"
+#include "tests/support/vm_families.h"
 #include "tests/vm/input_script_fixture.h"
 #include "vm/dispatch/builtin_seam.h"
 #include "vm/events/event_handlers.h"
@@ -29,7 +30,8 @@ class InputServices : public InputScriptFixture {
     if (stored_joy_use >= 0) {
       ASSERT_EQ(WriteRegInt("SORVIN_SYSTEM", "SORVIN_RUNTIME", "JoyUse", stored_joy_use), 0);
     }
-    ASSERT_TRUE(InstallInputServices());
+    InstallInputServices();
+    ASSERT_TRUE(RegisterBuiltinFamilies(VmLibraryFamilies()));
     SetInputHost(&input_host);
   }
   int32_t SpaceCode() {

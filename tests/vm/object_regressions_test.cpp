@@ -4,10 +4,10 @@
 // Cancel, as an author would.
 #include "tests/support/kept_inputs.h"
 #include "tests/support/scripted_boxes.h"
+#include "tests/support/vm_families.h"
 #include "tests/support/vm_run_state.h"
 #include "tests/vm/interp_fixture.h"
 #include "vm/dispatch/builtin_dispatch.h"
-#include "vm/dispatch/builtin_families.h"
 #include "vm/dispatch/builtin_registry.h"
 
 namespace sorvin::test {
@@ -33,7 +33,7 @@ constexpr KeptOutcome kOutcomes[] = {
 TEST_F(ObjectRegressions, EveryKeptInputIsReportedAndStopsWithinItsBounds) {
   ScriptErrorSink previous = SetScriptErrorSink(RetryThenCancel);
   ClearBuiltinRegistry();
-  ASSERT_TRUE(RegisterBuiltinFamilies(VmBuiltinFamilies()));
+  ASSERT_TRUE(RegisterBuiltinFamilies(VmLibraryFamilies()));
   InstallBuiltinDispatcher();
   QuitThrows quit;
   const std::vector<KeptInput> inputs = ReadKeptInputs(VM_REGRESSIONS_DIR);

@@ -6,8 +6,8 @@
 #include "host/input_state.h"
 #include "host/main_window.h"
 #include "tests/vm/input_script_fixture.h"
+#include "vm/dispatch/builtin_families.h"
 #include "vm/dispatch/builtin_registry.h"
-#include "vm/dispatch/host_builtin_families.h"
 #include "vm/input/click_regions.h"
 
 namespace sorvin::test {
@@ -167,7 +167,7 @@ TEST_F(RegionNavigationTest, RegionsOfAShallowerFrameAreInert) {
 }
 
 TEST(HostBuiltinTables, AreWellFormed) {
-  for (const TBuiltinFamily* f : HostBuiltinFamilies())
+  for (const TBuiltinFamily* f : {&kSettingsBuiltins, &kKeyBuiltins, &kRegionBuiltins})
     EXPECT_TRUE(CheckBuiltinFamily(*f).empty()) << f->name;
   EXPECT_EQ(kSettingsBuiltins.rows.size(), 23u);
   EXPECT_EQ(kKeyBuiltins.rows.size(), 6u);

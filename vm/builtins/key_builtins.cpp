@@ -2,7 +2,7 @@
 #include "host/input_joystick.h"
 #include "host/input_state.h"
 #include "host/settings_registry.h"
-#include "vm/dispatch/host_builtin_families.h"
+#include "vm/dispatch/builtin_families.h"
 
 namespace sorvin {
 namespace {

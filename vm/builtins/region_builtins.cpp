@@ -1,7 +1,7 @@
 // The mouse position and buttons, clickable regions and mouse events.
 #include "host/input_state.h"
 #include "vm/dispatch/builtin_dispatch.h"
-#include "vm/dispatch/host_builtin_families.h"
+#include "vm/dispatch/builtin_families.h"
 #include "vm/input/click_regions.h"
 #include "vm/input/mouse_events.h"
 #include "vm/values/value_stack.h"
@@ -114,10 +114,5 @@ constexpr TBuiltinRow kRows[] = {
 }  // namespace
 
 const TBuiltinFamily kRegionBuiltins{"regions", kRows};
-
-std::span<const TBuiltinFamily* const> HostBuiltinFamilies() {
-  static const TBuiltinFamily* const kFamilies[] = {&kSettingsBuiltins, &kKeyBuiltins, &kRegionBuiltins};
-  return kFamilies;
-}
 
 }  // namespace sorvin

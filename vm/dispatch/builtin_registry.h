@@ -1,7 +1,7 @@
 // The built-in registry: every family of built-ins keeps one table of rows in a file named for the
-// family inside the subsystem that owns the logic, and start-up registers all tables from one
-// list. CallBuiltin (vm/dispatch/builtin_dispatch.h) finds a row by its id and runs it under the calling
-// convention of the engine:
+// family inside the subsystem that owns the logic, and start-up registers all tables from the one
+// list of app/engine_builtins.h. CallBuiltin (vm/dispatch/builtin_dispatch.h) finds a row by its
+// id and runs it under the calling convention of the engine:
 //
 //   - the arguments lie on the stack in place, the first argument on top; a handler reads them
 //     only through the Arg* accessors below (index 0 = the first argument);
@@ -62,6 +62,12 @@ struct TBuiltinRow {
   const char* signature;
   TBuiltinFn handler;  // null only for kNotYetWritten
 };
+
+// A known built-in without its handler yet. It takes any arguments: the dispatcher reports it by
+// name before any check, so the row needs no signature of its own.
+constexpr TBuiltinRow NotYetWritten(uint32_t id, const char* name) {
+  return TBuiltinRow{id, name, TBuiltinKind::kNotYetWritten, "*", nullptr};
+}
 
 struct TBuiltinFamily {
   const char* name;  // for reports and the table walk

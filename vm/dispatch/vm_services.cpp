@@ -2,7 +2,6 @@
 
 #include "host/file_layer.h"
 #include "vm/dispatch/builtin_dispatch.h"
-#include "vm/dispatch/builtin_families.h"
 #include "vm/errors/debug_log.h"
 #include "vm/events/event_handlers.h"
 #include "vm/exec/script_thread.h"
@@ -50,13 +49,12 @@ void RestartCurrentThreadAt(uint8_t* code) {
   t->frames[0].code = code;
 }
 
-bool InstallVmServices() {
+void InstallVmServices() {
   SetDebugLogPathResolver(ResolveSavePath);
   SetErrorContextSource(CurrentThreadErrorContext);
   AddThreadResetHook(ReleaseResetThreadHandlers);
   SetRestartCurrentThread(RestartCurrentThreadAt);
   InstallBuiltinDispatcher();
-  return RegisterBuiltinFamilies(VmBuiltinFamilies());
 }
 
 }  // namespace sorvin

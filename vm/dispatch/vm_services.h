@@ -1,15 +1,14 @@
 // Start-up wiring of the script VM: the debug log's save path, the error reporter's view of the
-// current thread, the built-in dispatcher with the VM's own families, the event handlers'
-// release on thread resets and the thread restart of ExecScriptFile. The engine program calls
-// InstallVmServices once before it registers the families of the other subsystems.
+// current thread, the built-in dispatcher, the event handlers' release on thread resets and the
+// thread restart of ExecScriptFile. The engine program calls InstallVmServices once, then
+// registers every built-in family from its one list (app/engine_builtins.h).
 #pragma once
 
 #include "vm/errors/script_error_levels.h"
 
 namespace sorvin {
 
-// False when a VM family was refused (an id registered twice, already reported).
-bool InstallVmServices();
+void InstallVmServices();
 
 // The calling levels of the current thread, frame 0 first, for the error reporter.
 TErrorContext CurrentThreadErrorContext();

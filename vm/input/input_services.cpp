@@ -5,7 +5,6 @@
 #include "host/input_state.h"
 #include "host/settings_options.h"
 #include "host/settings_registry.h"
-#include "vm/dispatch/host_builtin_families.h"
 #include "vm/input/click_regions.h"
 
 namespace sorvin {
@@ -21,14 +20,13 @@ void SelectJoystick() {
 
 }  // namespace
 
-bool InstallInputServices(VmInputHost* host) {
+void InstallInputServices(VmInputHost* host) {
   InstallVmHostLinks(host);
   AddThreadResetHook(FreeClickRegions);
   ResetInput();
   if (GetEnvInt("ERASEONSPACE", 0) != 0) SetSpaceErases(1);
   SelectJoystick();
   LoadUserOptions();
-  return RegisterBuiltinFamilies(HostBuiltinFamilies());
 }
 
 }  // namespace sorvin
