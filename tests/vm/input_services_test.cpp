@@ -30,7 +30,8 @@ class InputServices : public InputScriptFixture {
       ASSERT_EQ(WriteRegInt("SORVIN_SYSTEM", "SORVIN_RUNTIME", "JoyUse", stored_joy_use), 0);
     }
     ASSERT_TRUE(InstallInputServices());
-    SetInputHost(&input_host);
+    SetInputHost(&input);
+    SetPicturePlacement(&kTestPicture);
   }
   int32_t SpaceCode() {
     Send(msg::kKeyDown, 0x20);
