@@ -117,6 +117,14 @@ int32_t TakeInputEvent(int code) {
   return Age(t) < kEventMs ? t : 0;
 }
 
+int32_t TakeWheelAndErase() {
+  int32_t mask = 0;
+  if (TakeInputEvent(kInputWheelUp)) mask |= 1;
+  if (TakeInputEvent(kInputWheelDown)) mask |= 2;
+  if (TakeInputEvent(kInputErase)) mask |= 4;
+  return mask;
+}
+
 int32_t IsInputDown(int code) {
   if (!ValidCode(code) || IsInputMasked()) return 0;
   const TInputState& s = InputState();

@@ -24,6 +24,8 @@ void SetInputClock(int32_t ms);
 // The snapshot press time when it lies less than 60 ms before now, else 0 (0 while masked);
 // always clears the live press time, so the press does not reach the next snapshot.
 int32_t TakeInputEvent(int code);
+// TakeInputEvent of wheel up, wheel down and erase: bits 1, 2 and 4 of the ones pending.
+int32_t TakeWheelAndErase();
 // Held in the snapshot, or pressed less than 15 ms ago; 0 while masked.
 int32_t IsInputDown(int code);
 

@@ -17,10 +17,7 @@ int32_t PollInputMask() {
   if (t && t->pending_decide) mask |= 1;
   if (t && t->pending_cancel) mask |= 2;
   if (t && t->pending_aux) mask |= 4;
-  if (TakeInputEvent(kInputWheelUp)) mask |= 8;
-  if (TakeInputEvent(kInputWheelDown)) mask |= 16;
-  if (TakeInputEvent(kInputErase)) mask |= 32;
-  return mask;
+  return mask | TakeWheelAndErase() << 3;
 }
 
 void ClearPendingStamps() {
@@ -34,9 +31,7 @@ int input_wait(TBuiltinCall& c) {
   if (*c.wait_until == 0) {
     // Only drops and yields: a taken event stays in this tick's snapshot, so a poll now would
     // report the dropped one, and a script looping on the result would never yield.
-    TakeInputEvent(kInputWheelUp);
-    TakeInputEvent(kInputWheelDown);
-    TakeInputEvent(kInputErase);
+    TakeWheelAndErase();
     *c.wait_until = WaitTargetAfter(1);
     return kBuiltinWait;
   }
