@@ -4,9 +4,6 @@
 #include "app/shutdown.h"
 #include "graphics/pages/dirty_grid.h"
 #include "graphics/screen/compositor.h"
-#include "host/input_cursor.h"
-#include "host/input_joystick.h"
-#include "host/input_state.h"
 #include "host/main_window.h"
 #include "host/settings_options.h"
 #include "host/settings_registry.h"
@@ -22,7 +19,6 @@ class EngineVmHost : public VmHost {
   bool PaceFrame(bool force) override { return sorvin::PaceFrame(force) != 0; }
   void ComposeFrame() override { sorvin::ComposeFrame(); }
   int32_t GetUpdateLockCount() override { return sorvin::GetUpdateLockCount(); }
-  void PollJoystick() override { sorvin::PollJoystick(); }
   void PumpMessages() override {
     // A termination signal ends the program as a close answered Yes; the quit message it posts
     // is met by the pump below.
@@ -32,13 +28,6 @@ class EngineVmHost : public VmHost {
     }
     sorvin::PumpMessages();
   }
-  void SnapshotInput() override { sorvin::SnapshotInput(); }
-  int32_t TakeInputEvent(int code) override { return sorvin::TakeInputEvent(code); }
-  bool IsInputDown(int code) override { return sorvin::IsInputDown(code) != 0; }
-  bool GetCapsLockState() override { return sorvin::GetCapsLockState() != 0; }
-  void SetCapsLock(int on) override { sorvin::SetCapsLock(on); }
-  void UnlockCapsLock(int32_t depth) override { sorvin::UnlockCapsLock(depth); }
-  const int32_t* CapsLockHoldDepth() override { return sorvin::CapsLockHoldDepth(); }
   void WriteRegInt(std::string_view name, int32_t value) override { WriteEngineRegInt(name, value); }
 
  private:
@@ -47,17 +36,7 @@ class EngineVmHost : public VmHost {
 
 class EngineBuiltinHost : public BuiltinHost {
  public:
-  bool MaskInput() override { return sorvin::MaskInput(); }
-  void UnmaskInput() override { sorvin::UnmaskInput(); }
-  void InjectAuxPress() override { sorvin::InjectAuxPress(); }
-  bool IsControlKeyDown() override { return GetAsyncKey(static_cast<int32_t>(vk::kControl)) < 0; }
   void UpdateMenuState() override { pending::UpdateMenuState(); }
-  bool IsCursorInView() override { return sorvin::IsCursorInView() != 0; }
-  bool IsCursorShown() override { return sorvin::IsCursorShown() != 0; }
-  void RestoreCursor() override { sorvin::RestoreCursor(); }
-  void HideCursor() override { sorvin::HideCursor(); }
-  void SetInputCursorPos(int32_t x, int32_t y) override { sorvin::SetInputCursorPos(x, y); }
-  void MoveCursorTo(int32_t x, int32_t y) override { sorvin::MoveCursorTo(x, y); }
   bool IsFullScreen() override { return pending::IsMenuBarRevealActive() != 0; }
   void SetFullScreen(bool on) override { pending::SetFullScreen(on ? 1 : 0); }
   void KeepSoundOnNextReset() override { pending::KeepSoundOnNextReset(); }

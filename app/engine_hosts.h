@@ -1,7 +1,7 @@
-// The engine's answers to what the script VM asks of the rest of the program: the interpreter's
-// host (frames, pumping, input, settings), the dispatcher's host (input mask, cursor, screen
-// mode, run control) and the input layer's host (the presenter's coordinate mapping, the menu's
-// check marks and requests). Installed once by start-up.
+// The engine's answers to what the script VM and the input layer ask above themselves: the
+// interpreter's host (frames, pumping, menu requests, settings), the dispatcher's host (menus,
+// screen mode, run control) and the input layer's host (the menu's check marks and requests).
+// Installed once by start-up.
 #pragma once
 
 #include "vm/dispatch/host_links.h"

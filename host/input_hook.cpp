@@ -1,5 +1,6 @@
 // The input hook: the rules by which keyboard and mouse messages change the live tables.
 #include "host/input_host.h"
+#include "host/input_picture.h"
 #include "host/input_record.h"
 #include "host/input_state.h"
 #include "host/settings_env.h"
@@ -91,7 +92,7 @@ void ReleaseButtons() {
 void TakePosition(LParam lp) {
   TInputState& s = InputState();
   int32_t x = msg::PointX(lp), y = msg::PointY(lp);
-  if (!GetInputHost().IsWindowPointOnScreen(x, y)) {
+  if (!IsPointerOnPicture(x, y)) {
     ReleaseButtons();
     return;
   }
@@ -160,9 +161,9 @@ int32_t InputHook(Window*, uint32_t m, WParam w, LParam l) {
     case msg::kMouseWheel: {
       auto delta = static_cast<int16_t>((w >> 16) & 0xFFFF);
       if (delta > 0)
-        s.live.time[kInputWheelUp] = GetInputHost().VmClock();
+        s.live.time[kInputWheelUp] = InputClock();
       else if (delta < 0)
-        s.live.time[kInputWheelDown] = GetInputHost().VmClock();
+        s.live.time[kInputWheelDown] = InputClock();
       return 0;
     }
     case msg::kMouseLeave:

@@ -1,7 +1,6 @@
 #include "host/input_host.h"
 
 #include "host/main_window.h"
-#include "host/settings_env.h"
 #include "platform/clock.h"
 #include "platform/input_devices.h"
 #include "platform/joystick.h"
@@ -12,12 +11,6 @@ namespace {
 InputHost g_default;
 InputHost* g_host = &g_default;
 }  // namespace
-
-int32_t InputHost::VmClock() { return static_cast<int32_t>(NowMs()); }
-
-bool InputHost::IsWindowPointOnScreen(int32_t x, int32_t y) {
-  return x >= 0 && y >= 0 && x < GetClientWidthSetting() && y < GetClientHeightSetting();
-}
 
 uint32_t InputHost::RealMs() { return NowMs(); }
 bool InputHost::CursorClientPos(int32_t* x, int32_t* y) { return QueryCursorClientPos(x, y); }

@@ -1,8 +1,8 @@
-// What the input layer reaches outside the host: the VM clock and skip modes, the menu-request
-// flag, the presenter's coordinate mapping, the menu's check marks and the platform's pointer,
-// keyboard and joystick services. Start-up installs the engine's implementation; the defaults
-// answer with the real clock, no skip, identity coordinates over the CLIENT_* area and the
-// platform services. Tests install fakes.
+// What the input layer reaches outside the host: the skip modes that its keys switch, the
+// menu-request flag, the menu's check marks and the platform's pointer, keyboard and joystick
+// services. The VM clock and the picture's placement are pushed down instead (SetInputClock,
+// SetPicturePlacement). Start-up installs the engine's implementation; the defaults answer with
+// no skip and the platform services. Tests install fakes.
 #pragma once
 
 #include <cstdint>
@@ -13,20 +13,10 @@ class InputHost {
  public:
   virtual ~InputHost() = default;
 
-  // The VM clock of the current tick: never 0.
-  virtual int32_t VmClock();
   virtual void SetSkipMode(int32_t mode) {}
   virtual bool IsForcedSkip() { return false; }
   virtual bool GetAutoMode() { return false; }
   virtual bool MenuRequestInProgress() { return false; }
-
-  // Window client pixels to front-buffer pixels and back; whether a client point lies on the
-  // painted picture.
-  virtual int32_t WindowToPageX(int32_t x) { return x; }
-  virtual int32_t WindowToPageY(int32_t y) { return y; }
-  virtual int32_t PageToWindowX(int32_t x) { return x; }
-  virtual int32_t PageToWindowY(int32_t y) { return y; }
-  virtual bool IsWindowPointOnScreen(int32_t x, int32_t y);
 
   virtual void CheckMenuItem(int32_t id, bool checked) {}
 

@@ -26,7 +26,6 @@ struct TInputState {
   int32_t filter_bits, filter_count, filter_last;
   bool filter_has_last;
   bool masked, keys_locked, leave_tracking;
-  int32_t caps_hold_depth;  // -1 = not held
   bool caps_toggle;
   bool shift_held, ctrl_held;
   bool remembered_auto;
@@ -34,6 +33,8 @@ struct TInputState {
 };
 
 TInputState& InputState();
+// The pushed VM clock (the real clock before the first push).
+int32_t InputClock();
 
 // Sets the code down and stamps it with the tick's time.
 void PressCode(int code);

@@ -5,8 +5,10 @@
 
 #include "host/input_host.h"
 #include "host/input_joystick.h"
+#include "host/input_picture.h"
 #include "host/input_record.h"
 #include "host/main_window.h"
+#include "platform/clock.h"
 
 namespace sorvin {
 namespace {
@@ -19,18 +21,19 @@ constexpr int32_t kRealPosition = -10000;
 
 TInputState g_state;
 bool g_initialised = false;
+int32_t g_clock = 0;
+bool g_clock_pushed = false;
 
 void InitState() {
   std::memset(&g_state, 0, sizeof g_state);
   g_state.live.mouse_mode = g_state.snap.mouse_mode = 1;
-  g_state.caps_hold_depth = -1;
+  input_detail::g_caps_hold_depth = -1;
   FillKeyMap(g_state.key_map, g_state.stay_in_mouse_mode);
   g_initialised = true;
 }
 
-int32_t Now() { return GetInputHost().VmClock(); }
 int32_t Age(int32_t stamp) {
-  return static_cast<int32_t>(static_cast<uint32_t>(Now()) - static_cast<uint32_t>(stamp));
+  return static_cast<int32_t>(static_cast<uint32_t>(InputClock()) - static_cast<uint32_t>(stamp));
 }
 bool ValidCode(int code) { return code >= 0 && code < kInputCodeCount; }
 
@@ -41,6 +44,17 @@ void ClearTables(TInputTables& t) {
 
 }  // namespace
 
+namespace input_detail {
+int32_t g_caps_hold_depth = -1;
+}  // namespace input_detail
+
+int32_t InputClock() { return g_clock_pushed ? g_clock : static_cast<int32_t>(NowMs()); }
+
+void SetInputClock(int32_t ms) {
+  g_clock = ms;
+  g_clock_pushed = true;
+}
+
 TInputState& InputState() {
   if (!g_initialised) InitState();
   return g_state;
@@ -49,12 +63,12 @@ TInputState& InputState() {
 void PressCode(int code) {
   TInputState& s = InputState();
   s.live.down[code] = 1;
-  s.live.time[code] = Now();
+  s.live.time[code] = InputClock();
 }
 
 bool PassPressFilter(int32_t bit) {
   TInputState& s = InputState();
-  int32_t now = Now();
+  int32_t now = InputClock();
   bool recent = s.filter_has_last && static_cast<int32_t>(static_cast<uint32_t>(now) -
                                                           static_cast<uint32_t>(s.filter_last)) < kFilterMs;
   s.filter_last = now;
@@ -76,7 +90,7 @@ void ResetInput() {
   }
   ClearTables(s.live);
   ClearTables(s.snap);
-  s.caps_hold_depth = -1;
+  input_detail::g_caps_hold_depth = -1;
   SetCapsLock(0);
   s.keys_locked = false;
   SetJoystickMode(1);
@@ -103,6 +117,14 @@ int32_t TakeInputEvent(int code) {
   return Age(t) < kEventMs ? t : 0;
 }
 
+int32_t TakeWheelAndErase() {
+  int32_t mask = 0;
+  if (TakeInputEvent(kInputWheelUp)) mask |= 1;
+  if (TakeInputEvent(kInputWheelDown)) mask |= 2;
+  if (TakeInputEvent(kInputErase)) mask |= 4;
+  return mask;
+}
+
 int32_t IsInputDown(int code) {
   if (!ValidCode(code) || IsInputMasked()) return 0;
   const TInputState& s = InputState();
@@ -124,7 +146,7 @@ void SetPressFilter(int32_t bits) {
 }
 
 void InjectAuxPress() {
-  if (PassPressFilter(4)) InputState().live.time[kInputCodeAux] = Now();
+  if (PassPressFilter(4)) InputState().live.time[kInputCodeAux] = InputClock();
 }
 
 void SetSpaceErases(int32_t on) {
@@ -155,34 +177,31 @@ bool AreKeysLocked() { return InputState().keys_locked; }
 
 int32_t GetMouseMode() { return InputState().snap.mouse_mode; }
 void SetMouseMode(int32_t flag) { InputState().live.mouse_mode = InputState().snap.mouse_mode = flag; }
-int32_t GetMouseX() { return GetInputHost().WindowToPageX(InputState().snap.x); }
-int32_t GetMouseY() { return GetInputHost().WindowToPageY(InputState().snap.y); }
+int32_t GetMouseX() { return PointerToPageX(InputState().snap.x); }
+int32_t GetMouseY() { return PointerToPageY(InputState().snap.y); }
 
 int32_t GetCapsLockState() { return InputState().snap_caps; }
 
 void SetCapsLock(int32_t on) {
   TInputState& s = InputState();
-  if (s.caps_hold_depth != -1) return;
+  if (input_detail::g_caps_hold_depth != -1) return;
   bool state = s.caps_toggle && !IsInputMasked();
   if (state != (on != 0)) s.caps_toggle = !s.caps_toggle;
 }
 
 void LockCapsLock(int32_t depth) {
-  if (InputState().caps_hold_depth == -1) InputState().caps_hold_depth = depth;
+  InputState();  // the first use resets the hold; it must not undo this one
+  if (input_detail::g_caps_hold_depth == -1) input_detail::g_caps_hold_depth = depth;
 }
 
-void UnlockCapsLock(int32_t depth) {
-  if (InputState().caps_hold_depth == depth) InputState().caps_hold_depth = -1;
-}
-
-const int32_t* CapsLockHoldDepth() { return &InputState().caps_hold_depth; }
+const int32_t* CapsLockHoldDepth() { return &input_detail::g_caps_hold_depth; }
 
 void SetInputCursorPos(int32_t x, int32_t y) {
   TInputState& s = InputState();
   int32_t wx = s.real_x, wy = s.real_y;
   if (x != kRealPosition) {
-    wx = GetInputHost().PageToWindowX(x);
-    wy = GetInputHost().PageToWindowY(y);
+    wx = PageToPointerX(x);
+    wy = PageToPointerY(y);
   }
   s.live.x = s.snap.x = wx;
   s.live.y = s.snap.y = wy;
@@ -196,8 +215,7 @@ void MoveCursorTo(int32_t x, int32_t y) {
 int32_t IsCursorInView() {
   if (!InputState().leave_tracking) return 0;
   int32_t x = 0, y = 0;
-  InputHost& h = GetInputHost();
-  return h.CursorClientPos(&x, &y) && h.IsWindowPointOnScreen(x, y) ? 1 : 0;
+  return GetInputHost().CursorClientPos(&x, &y) && IsPointerOnPicture(x, y) ? 1 : 0;
 }
 
 int32_t GetAsyncKey(int32_t vk) {
@@ -207,6 +225,8 @@ int32_t GetAsyncKey(int32_t vk) {
 void ResetInputForTesting() {
   if (g_initialised && g_state.hook_installed) RemoveWindowHook(InputHook);
   InitState();
+  g_clock_pushed = false;
+  SetPicturePlacement(nullptr);
 }
 
 }  // namespace sorvin

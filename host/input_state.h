@@ -17,10 +17,15 @@ namespace sorvin {
 void ResetInput();
 int32_t InputHook(Window* window, uint32_t message, WParam wParam, LParam lParam);
 void SnapshotInput();
+// The VM clock of the current tick, pushed each time the interpreter samples it: presses are
+// stamped and aged by it. Until the first push the real clock serves.
+void SetInputClock(int32_t ms);
 
 // The snapshot press time when it lies less than 60 ms before now, else 0 (0 while masked);
 // always clears the live press time, so the press does not reach the next snapshot.
 int32_t TakeInputEvent(int code);
+// TakeInputEvent of wheel up, wheel down and erase: bits 1, 2 and 4 of the ones pending.
+int32_t TakeWheelAndErase();
 // Held in the snapshot, or pressed less than 15 ms ago; 0 while masked.
 int32_t IsInputDown(int code);
 
@@ -57,11 +62,18 @@ int32_t GetCapsLockState();
 void SetCapsLock(int32_t on);
 // The hold at a call depth (a return from the same depth releases it, whatever the thread).
 void LockCapsLock(int32_t depth);
-void UnlockCapsLock(int32_t depth);
-// The depth that holds it (-1: none), for a reader that compares it on every return.
+namespace input_detail {
+extern int32_t g_caps_hold_depth;  // -1: none
+}
+// Inline: every script return calls it.
+inline void UnlockCapsLock(int32_t depth) {
+  if (input_detail::g_caps_hold_depth == depth) input_detail::g_caps_hold_depth = -1;
+}
+// The depth that holds it (-1: none).
 const int32_t* CapsLockHoldDepth();
 
-// Front-buffer point; x = -10000 puts back the last real mouse position. The cursor stays.
+// Front-buffer point (mapped by the pushed picture placement); x = -10000 puts back the last real mouse
+// position. The cursor stays.
 void SetInputCursorPos(int32_t x, int32_t y);
 void MoveCursorTo(int32_t x, int32_t y);
 int32_t IsCursorInView();

@@ -5,6 +5,7 @@
 #include "graphics/pages/page_clip.h"
 #include "graphics/pages/page_store.h"
 #include "graphics/scale/scaled_copy.h"
+#include "host/input_picture.h"
 #include "host/main_window.h"
 
 namespace sorvin {
@@ -19,6 +20,23 @@ int32_t My() { return SaturateInt32(int64_t{g_view.margin_y} + g_view.screen_oy)
 void FreeScaledCopy() {
   if (TPage* p = FindPage(g_view.scaled)) FreePage(p, true);
   g_view.scaled = 0;
+}
+
+TPicturePlacement Placement() {
+  TPicturePlacement p;
+  p.origin_x = int64_t{g_view.scaled_ox} - Mx();
+  p.origin_y = int64_t{g_view.scaled_oy} - My();
+  p.scale_x = g_view.scale_x;
+  p.scale_y = g_view.scale_y;
+  p.painted_w = g_view.painted_w;
+  p.painted_h = g_view.painted_h;
+  return p;
+}
+
+// The input layer maps the pointer with the same placement, told at every change.
+void PushPlacement() {
+  TPicturePlacement p = Placement();
+  SetPicturePlacement(&p);
 }
 
 void RepaintAll() {
@@ -98,18 +116,21 @@ void SetScreenScale(int32_t w, int32_t h, int32_t sx, int32_t sy) {
   // Past the picture size cap there is no copy: the window then shows the page unscaled.
   if ((sx != 1000 || sy != 1000) && GetFrontBuffer())
     if (TPage* copy = CreatePage24(g_view.scaled_w, g_view.scaled_h, true)) g_view.scaled = copy->handle;
+  PushPlacement();
   InvalidateScreenRect(nullptr);
 }
 
 void SetScreenOffset(int32_t x, int32_t y) {
   g_view.screen_ox = x;
   g_view.screen_oy = y;
+  PushPlacement();
   RepaintAll();
 }
 
 void SetScreenMargin(int32_t x, int32_t y) {
   g_view.margin_x = x;
   g_view.margin_y = y;
+  PushPlacement();
   RepaintAll();
 }
 
@@ -144,22 +165,12 @@ void InvalidateScreenRect(const TPageRect* rect) {
       TWindowRect{SaturateInt32(left), SaturateInt32(top), SaturateInt32(right), SaturateInt32(bottom)});
 }
 
-int32_t PageToWindowX(int32_t x) {
-  return SaturateInt32(PerMille(x, g_view.scale_x) + g_view.scaled_ox - Mx());
-}
-int32_t PageToWindowY(int32_t y) {
-  return SaturateInt32(PerMille(y, g_view.scale_y) + g_view.scaled_oy - My());
-}
-int32_t WindowToPageX(int32_t x) {
-  return SaturateInt32((int64_t{x} + Mx() - g_view.scaled_ox) * 1000 / g_view.scale_x);
-}
-int32_t WindowToPageY(int32_t y) {
-  return SaturateInt32((int64_t{y} + My() - g_view.scaled_oy) * 1000 / g_view.scale_y);
-}
-
+int32_t PageToWindowX(int32_t x) { return PlacedPageToWindowX(Placement(), x); }
+int32_t PageToWindowY(int32_t y) { return PlacedPageToWindowY(Placement(), y); }
+int32_t WindowToPageX(int32_t x) { return PlacedWindowToPageX(Placement(), x); }
+int32_t WindowToPageY(int32_t y) { return PlacedWindowToPageY(Placement(), y); }
 int32_t IsWindowPointOnScreen(int32_t x, int32_t y) {
-  int64_t px = int64_t{x} + Mx() - g_view.scaled_ox, py = int64_t{y} + My() - g_view.scaled_oy;
-  return px >= 0 && px <= g_view.painted_w && py >= 0 && py <= g_view.painted_h ? 1 : 0;
+  return IsPlacedPointOnPicture(Placement(), x, y) ? 1 : 0;
 }
 
 void GetVisiblePageRect(TPageRect* r) {
@@ -178,6 +189,7 @@ void ResetScreenViewForTesting() {
   FreeScaledCopy();
   if (g_view.hooked) RemoveWindowHook(ScreenPaintHook);
   g_view = TScreenView{};
+  SetPicturePlacement(nullptr);
 }
 
 }  // namespace sorvin

@@ -143,7 +143,7 @@ TEST_F(JoystickTest, SimulatedKeysGoThroughTheKeyMap) {
       KeyUp(vk);
   }
   Tick();
-  EXPECT_EQ(TakeInputEvent(kInputCodeDecide), host.now);
+  EXPECT_EQ(TakeInputEvent(kInputCodeDecide), now);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST_F(InputTiming, APressCountsFor60MsAndIsDownFor15) {
   } cases[] = {{0, 5000, 1}, {14, 5000, 1}, {15, 5000, 0}, {59, 5000, 0}, {60, 0, 0}};
   for (const Case& c : cases) {
     ResetInput();
-    host.now = 5000;
+    now = 5000;
     KeyDown(0x0D);
     KeyUp(0x0D);  // released at once: "down" only by the stamp
     Tick(c.after);
@@ -88,12 +88,12 @@ TEST_F(InputTiming, PressFilterSwallowsThreeQuickPressesThenDisarms) {
   };
   auto run = [&](std::vector<Step> steps) {
     ResetInput();
-    host.now += 10000;
+    now += 10000;
     KeyDown(0x0D);  // the press before the arming
     KeyUp(0x0D);
     SetPressFilter(1);
     for (const Step& s : steps) {
-      host.now += s.gap;
+      now += s.gap;
       KeyDown(0x0D);
       Tick();
       EXPECT_EQ(TakeInputEvent(kInputCodeDecide) != 0, s.passes) << s.gap;
@@ -103,7 +103,7 @@ TEST_F(InputTiming, PressFilterSwallowsThreeQuickPressesThenDisarms) {
   run({{100, false}, {100, false}, {349, false}, {100, true}, {100, true}});
   run({{350, true}, {100, true}});
   SetPressFilter(2);  // armed for cancel only
-  host.now += 100;
+  now += 100;
   KeyDown(0x0D);
   Tick();
   EXPECT_NE(TakeInputEvent(kInputCodeDecide), 0);

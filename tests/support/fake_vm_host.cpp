@@ -22,6 +22,9 @@ void FakeVmHost::PumpMessages() {
   EXPECT_FALSE(in_pump_) << "message pump entered re-entrantly";
   in_pump_ = true;
   ++pumps;
+  std::vector<std::function<void()>> due;
+  due.swap(at_pump);
+  for (const auto& deliver : due) deliver();
   in_pump_ = false;
 }
 
@@ -30,14 +33,6 @@ int32_t FakeVmHost::ProcessMenuRequest() {
   int32_t r = menu_results.front();
   menu_results.pop_front();
   return r;
-}
-
-int32_t FakeVmHost::TakeInputEvent(int code) {
-  auto it = events.find(code);
-  if (it == events.end() || it->second.empty()) return 0;
-  int32_t stamp = it->second.front();
-  it->second.pop_front();
-  return stamp;
 }
 
 int32_t FakeVmHost::GetEnvInt(std::string_view key, int32_t default_value) {

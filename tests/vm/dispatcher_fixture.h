@@ -25,35 +25,16 @@ int TraceArgs(TBuiltinCall& c);
 
 class RecordingBuiltinHost : public BuiltinHost {
  public:
-  bool MaskInput() override {
-    bool was_free = !masked;
-    masked = true;
-    return was_free;
-  }
-  void UnmaskInput() override { masked = false; }
-  void InjectAuxPress() override { ++aux_presses; }
-  bool IsControlKeyDown() override { return control_down; }
   void UpdateMenuState() override { ++menu_updates; }
-  bool IsCursorInView() override { return cursor_in_view; }
-  bool IsCursorShown() override { return cursor_shown; }
-  void RestoreCursor() override { cursor_shown = true; }
-  void HideCursor() override { cursor_shown = false; }
-  void SetInputCursorPos(int32_t x, int32_t y) override { cursor_calls.push_back("set " + Pos(x, y)); }
-  void MoveCursorTo(int32_t x, int32_t y) override { cursor_calls.push_back("move " + Pos(x, y)); }
   bool IsFullScreen() override { return full_screen; }
   void SetFullScreen(bool on) override { full_screen = on; }
   void KeepSoundOnNextReset() override { ++keep_sound; }
   void SetNextStartScript(std::string_view name) override { next_start = std::string(name); }
   void EndProgram() override { ++ended; }
 
-  bool masked = false, control_down = false, cursor_in_view = false, cursor_shown = true;
   bool full_screen = false;
-  int aux_presses = 0, menu_updates = 0, keep_sound = 0, ended = 0;
-  std::vector<std::string> cursor_calls;
+  int menu_updates = 0, keep_sound = 0, ended = 0;
   std::string next_start;
-
- private:
-  static std::string Pos(int32_t x, int32_t y) { return std::to_string(x) + "," + std::to_string(y); }
 };
 
 class DispatcherFixture : public InterpFixture {

@@ -1,5 +1,6 @@
 // The calling convention through the call instruction, and the dispatcher's own built-ins with
 // their results and waits, on the fake host and its clock.
+#include "host/input_cursor.h"
 #include "platform/exit.h"
 #include "platform/text_encoding.h"
 #include "tests/vm/dispatcher_fixture.h"
@@ -132,44 +133,97 @@ TEST_F(Inline, FrameWaitEndsAfterTheNextFrame) {
 }
 
 TEST_F(Inline, InputWaitGivesTheMaskAndClearsThePendingStamps) {
-  host.Press(33, 990);  // an old wheel turn, dropped by the first call
+  WheelNotch(true);  // an old wheel turn, dropped by the first call
+  SnapshotInput();
   TScriptThread* t = Start(
       "  syscall input_wait 0\n  syscall_discard trace 1\n  syscall input_get 0\n"
       "  syscall_discard trace 1\n");
   Tick();
-  host.Press(kInputDecide, 1001);
-  Tick(1);  // the decide reaches the thread at the end of this tick
+  host.AtNextPump([] {
+    Key(vk::kReturn, true);
+    Key(vk::kReturn, false);
+    WheelNotch(true);
+  });
+  Tick(1);  // both reach the thread at the end of this tick
   EXPECT_TRUE(Trace().empty());
-  host.Press(33, 1002);
   Tick(1);
-  EXPECT_EQ(Trace(), (Strings{"9,", "0,"}));
+  // input_get in the same tick: no pending decide left; the taken wheel turn stays in this
+  // tick's snapshot.
+  EXPECT_EQ(Trace(), (Strings{"9,", "8,"}));
   EXPECT_EQ(t->pending_decide, 0);
 }
 
+// One notch, then a script that loops on input_wait: each first call only drops the pending
+// wheel and erase events and yields, so the event is reported once and the loop then waits,
+// instead of seeing the dropped event again in the same tick's snapshot.
+TEST_F(Inline, InputWaitLoopReportsOneNotchOnceAndYields) {
+  struct Case {
+    const char* what;
+    void (*event)();
+    const char* mask;
+  } cases[] = {
+      {"wheel up", [] { WheelNotch(true); }, "8,"},
+      {"wheel down", [] { WheelNotch(false); }, "16,"},
+      {"page up", [] { Key(vk::kPrior, true); }, "8,"},
+      {"space erasing", [] { SetSpaceErases(1), Key(vk::kSpace, true); }, "32,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Trace().clear();
+    ResetInput();
+    // At most four rounds, so that a loop that never yields still ends.
+    Start(
+        "  push_int 0\n  setd.let.i @n\nLOOP:\n  syscall input_wait 0\n  syscall_discard trace 1\n"
+        "  load @n\n  push_int 1\n  add.i\n  setd.let.i @n\n  load @n\n  push_int 4\n  lt.i\n"
+        "  jmp_true LOOP\n");
+    Tick();
+    host.AtNextPump(c.event);
+    Tick(1);  // the event reaches the snapshot at the end of this tick
+    Tick(1);
+    EXPECT_EQ(Trace(), (Strings{c.mask})) << "reported once, then the loop waits in the next tick";
+    for (int k = 0; k < 3; ++k) Tick(1);
+    EXPECT_EQ(Trace(), (Strings{c.mask}));
+    Key(vk::kPrior, false);
+    Key(vk::kSpace, false);
+    SetSpaceErases(0);
+    FreeAllThreads();
+  }
+}
+
 TEST_F(Inline, InputReleaseWaitWaitsWhileAButtonIsDown) {
-  host.down.insert(kInputCancel);
+  Key(vk::kEscape, true);
+  SnapshotInput();
   Start("  syscall input_release_wait 0\n  syscall_discard trace 1\n");
   Tick();
   Tick(1);
   EXPECT_TRUE(Trace().empty());
-  host.down.clear();
+  Key(vk::kEscape, false);
+  Tick(20);  // this tick still reads the snapshot taken while it was held
+  EXPECT_TRUE(Trace().empty());
   Tick(1);
   EXPECT_EQ(Trace(), (Strings{"0,"}));
 }
 
-TEST_F(Inline, InputCursorAndScreenCallsReachTheHost) {
-  builtin_host.cursor_in_view = true;
+TEST_F(Inline, InputCursorAndScreenCallsReachTheInputLayerAndTheHost) {
+  SetMouseMode(0);
+  MainWndProc(nullptr, msg::kMouseMove, 0, msg::MakePointLParam(150, 10));  // back to the mouse: tracked
+  input.cursor_x = 150;
+  input.cursor_y = 10;
   RunSnippet(
       "  syscall input_lock 0\n  syscall input_lock 0\n  syscall input_unlock 0\n  syscall_discard trace 3\n"
       "  syscall mouse_in_view 0\n  push_int 0\n  syscall cursor_show 1\n  push_int 1\n  syscall cursor_show "
       "1\n"
-      "  syscall_discard trace 3\n  push_int 20\n  push_int 10\n  syscall_discard mouse_set_pos 2\n"
-      "  push_int 4\n  push_int 3\n  syscall_discard mouse_move_cursor 2\n"
+      "  syscall_discard trace 3\n  push_int 4\n  push_int 3\n  syscall_discard mouse_move_cursor 2\n"
+      "  push_int 20\n  push_int 10\n  syscall_discard mouse_set_pos 2\n"
       "  push_int 1\n  syscall fullscreen 1\n  syscall fullscreen 0\n  syscall_discard trace 2\n");
   // Results: unlock 0, second lock 0, first lock -1; cursor shown before each change.
   EXPECT_EQ(Trace(), (Strings{"0,0,-1,", "0,1,1,", "1,1,"}));
+  EXPECT_EQ(IsInputMasked(), 0);
   EXPECT_EQ(builtin_host.menu_updates, 3);
-  EXPECT_EQ(builtin_host.cursor_calls, (Strings{"set 10,20", "move 3,4"}));
+  EXPECT_EQ(input.warps, (std::vector<std::pair<int32_t, int32_t>>{{3, 4}})) << "only the move warps";
+  EXPECT_EQ(GetMouseX(), 10);
+  EXPECT_EQ(GetMouseY(), 20);
+  EXPECT_EQ(IsCursorShown(), 1);
 }
 
 struct SnippetCase {
@@ -215,8 +269,14 @@ TEST_F(Inline, SkipAndChoiceBuiltins) {
     FreeAllThreads();
   }
   EXPECT_EQ(GetAlwaysReadList(), "A.SNO B");
-  EXPECT_EQ(builtin_host.aux_presses, 1);
-  builtin_host.control_down = true;
+  // The jump is an aux press the user did not make: the next tick gives it to the thread.
+  Trace().clear();
+  EXPECT_EQ(
+      RunSnippet("  syscall_discard next_choice_enable 0\n  syscall_discard next_choice_jump 0\n"
+                 "  push_int 2\n  syscall wait_ticks 1\n  syscall input_get 0\n  syscall_discard trace 2\n"),
+      (Strings{"4,102,"}));
+  SetSkipMode(0);
+  input.keys_down.insert(vk::kControl);
   SetSkipAll(true);
   Trace().clear();
   EXPECT_EQ(RunSnippet("  syscall skip_flags_get 0\n  syscall_discard trace 1\n"), (Strings{"0,"}));

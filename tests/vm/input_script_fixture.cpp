@@ -14,6 +14,7 @@ namespace {
 constexpr int32_t kRealStart = 100000, kVmStart = 5000;
 
 FakeInputHost* g_host = nullptr;
+FakeClock* g_vm_clock = nullptr;
 std::vector<TInputStep> g_steps;
 size_t g_next = 0;
 
@@ -21,7 +22,10 @@ int step(TBuiltinCall& c) {
   if (g_next >= g_steps.size()) return ReturnInt(c, 0);
   const TInputStep& s = g_steps[g_next++];
   g_host->real_ms = static_cast<uint32_t>(kRealStart + s.at);
-  g_host->now = kVmStart + s.at;
+  // The records' times are VM-clock times: the input layer stamps with this one now, and the
+  // next ticks sample it.
+  g_vm_clock->Set(static_cast<uint32_t>(kVmStart + s.at));
+  SetInputClock(kVmStart + s.at);
   g_host->cursor_x = s.x;
   g_host->cursor_y = s.y;
   for (uint32_t m : s.messages) {
@@ -29,7 +33,7 @@ int step(TBuiltinCall& c) {
     MainWndProc(nullptr, m, w, msg::MakePointLParam(s.x, s.y));
   }
   SnapshotInput();
-  if (s.decide) CurrentThread()->pending_decide = g_host->now;
+  if (s.decide) CurrentThread()->pending_decide = kVmStart + s.at;
   Trace().push_back("@" + std::to_string(s.at));
   return ReturnInt(c, 1);
 }
@@ -65,18 +69,21 @@ void InputScriptFixture::SetUp() {
   SetSettingsRootForTesting(settings_.path());
   ResetInputLayers();
   InstallInputServices();
-  SetInputHost(&input_host);
-  g_host = &input_host;
+  SetInputHost(&input);
+  SetPicturePlacement(&kTestPicture);
+  g_host = &input;
+  g_vm_clock = &host.clock;
+  host.advance_on_sleep = false;
   ASSERT_TRUE(RegisterBuiltinFamily(kStepFamily));
 }
 
 void InputScriptFixture::TearDown() {
   FreeAllThreads();  // the regions go with the threads, through the reset hooks
   ResetInputLayers();
-  SetInputHost(nullptr);
   SetSettingsLinks({});
   SetSettingsRootForTesting({});
   g_host = nullptr;
+  g_vm_clock = nullptr;
   g_steps.clear();
   DispatcherFixture::TearDown();
 }

@@ -36,8 +36,6 @@ class InputScriptFixture : public DispatcherFixture {
   // Pushes the function codes of the names (the first argument last) and calls the built-in.
   static std::string CallWithHandlers(const std::string& builtin, const std::vector<std::string>& names);
 
-  FakeInputHost input_host;
-
  private:
   TempFolder settings_;
 };

@@ -32,7 +32,8 @@ class InputServices : public InputScriptFixture {
     }
     InstallInputServices();
     ASSERT_TRUE(RegisterBuiltinFamilies(VmLibraryFamilies()));
-    SetInputHost(&input_host);
+    SetInputHost(&input);
+    SetPicturePlacement(&kTestPicture);
   }
   int32_t SpaceCode() {
     Send(msg::kKeyDown, 0x20);

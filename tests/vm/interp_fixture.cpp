@@ -73,10 +73,25 @@ void InterpFixture::SetUp() {
   previous_lookup_ = SetBuiltinLookup(Lookup);
   SetRunMode(0);
   StartVmRunState();
+  ResetInputForTesting();
+  SetInputHost(&input);
+  ResetInput();
+  SetInputClock(static_cast<int32_t>(host.clock.NowMs()));
+}
+
+void InterpFixture::Key(uint32_t vk, bool down) {
+  MainWndProc(nullptr, down ? msg::kKeyDown : msg::kKeyUp, vk, down ? 1 : static_cast<LParam>(0xC0000001u));
+}
+
+void InterpFixture::WheelNotch(bool up) {
+  int32_t delta = up ? msg::kWheelDelta : -msg::kWheelDelta;
+  MainWndProc(nullptr, msg::kMouseWheel, static_cast<WParam>(static_cast<uint16_t>(delta)) << 16, 0);
 }
 
 void InterpFixture::TearDown() {
   EndVmRunState();
+  ResetInputForTesting();
+  SetInputHost(nullptr);
   SetBuiltinLookup(previous_lookup_);
   SetScriptErrorSink(previous_sink_);
   SetRunMode(-2);

@@ -1,5 +1,6 @@
-// Assembled programs run on the real threads and tick over the fake host. Resets every piece of
-// engine state the interpreter touches, captures script errors and checks for leaked objects.
+// Assembled programs run on the real threads and tick over the fake host, with the real input
+// layer over a fake input host. Resets every piece of engine state the interpreter touches,
+// captures script errors and checks for leaked objects.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "host/crc32.h"
+#include "tests/host/input_fixture.h"
 #include "tests/support/assembler.h"
 #include "tests/support/fake_vm_host.h"
 #include "vm/dispatch/builtin_seam.h"
@@ -49,7 +51,12 @@ class InterpFixture : public ::testing::Test {
 
   static std::vector<std::string>& errors();
 
+  // Through the input hook, as the pump delivers them; stamped with the last tick's clock.
+  static void Key(uint32_t vk, bool down);
+  static void WheelNotch(bool up);
+
   FakeVmHost host;
+  FakeInputHost input;
 
  private:
   int64_t live_at_start_ = 0;

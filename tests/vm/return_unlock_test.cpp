@@ -1,5 +1,5 @@
-// Returns release a Caps Lock hold through the host. A host that names its hold depth is called
-// only by the return from that depth; a host that names none hears of every return.
+// Returns release a Caps Lock hold of the input layer: only the return from the holding depth
+// ends it.
 #include "tests/vm/interp_fixture.h"
 
 namespace sorvin::test {
@@ -14,38 +14,30 @@ constexpr const char* kNested =
 
 struct Row {
   const char* name;
-  bool names_hold;
-  int32_t hold;                   // the hold depth at the start, when the host names one
-  std::vector<int32_t> reported;  // depths passed to UnlockCapsLock, in order
+  int32_t hold;  // the hold depth at the start (-1: none)
   int32_t hold_after;
 };
 
 const Row kRows[] = {
-    {"host_without_hold_word_hears_every_return", false, -1, {2, 2, 1}, -1},
-    {"no_hold_no_call", true, -1, {}, -1},
-    {"hold_at_depth_two_ends_at_its_first_return", true, 2, {2}, -1},
-    {"hold_at_depth_one", true, 1, {1}, -1},
-    {"hold_at_depth_zero_outlives_the_thread", true, 0, {}, 0},
-    {"hold_deeper_than_any_return", true, 5, {}, 5},
+    {"no_hold", -1, -1},
+    {"hold_at_depth_two_ends_at_its_first_return", 2, -1},
+    {"hold_at_depth_one", 1, -1},
+    {"hold_at_depth_zero_outlives_the_thread", 0, 0},
+    {"hold_deeper_than_any_return", 5, 5},
 };
 
 class ReturnUnlock : public InterpFixture {};
 
-TEST_F(ReturnUnlock, OnlyTheHoldingDepthCallsTheHost) {
+TEST_F(ReturnUnlock, OnlyTheHoldingDepthEndsTheHold) {
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);
-    int32_t hold = row.hold;
-    host.caps_hold = row.names_hold ? &hold : nullptr;
-    SetVmHost(&host);  // the word is asked for when the host is installed
-    host.unlocked_depths.clear();
+    ResetInput();
+    if (row.hold >= 0) LockCapsLock(row.hold);
     EXPECT_EQ(RunMain(kNested), kVmRunEnded);
-    EXPECT_EQ(host.unlocked_depths, row.reported);
-    EXPECT_EQ(hold, row.hold_after);
+    EXPECT_EQ(*CapsLockHoldDepth(), row.hold_after);
     EXPECT_TRUE(errors().empty());
     FreeAllThreads();
     FreeAllScriptObjects();
-    host.caps_hold = nullptr;
-    SetVmHost(&host);
   }
 }
 

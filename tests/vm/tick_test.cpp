@@ -100,13 +100,16 @@ TEST_F(Tick, SkipTruthTable) {
     SetSkipMode(c.mode);
     SetAutoSkip(c.auto_skip);
     SetLineRead(c.line_read);
-    host.caps_lock = c.caps;
-    host.down.clear();
-    if (c.cancel_down) host.down.insert(kInputCancel);
+    ResetInput();
+    SetCapsLock(c.caps ? 1 : 0);
+    if (c.cancel_down) Key(vk::kEscape, true);
+    SnapshotInput();
     EXPECT_EQ(IsSkipping(), c.expect);
     EXPECT_EQ(IsSkipRead(), c.skip_read_after);
     if (c.cancel_down) {
-      EXPECT_FALSE(host.caps_lock);
+      Key(vk::kEscape, false);
+      SnapshotInput();
+      EXPECT_EQ(GetCapsLockState(), 0);
     }
   }
 }
@@ -154,7 +157,8 @@ TEST_F(Tick, DecideWhileAnInnerCallWaitsTakesTheOuterTargetAfterItReturns) {
   Load(kDecideOuter);
   StartThread("$main@T", 0);
   RunTick();
-  host.Press(kInputDecide, 1234);
+  Key(vk::kReturn, true);
+  Key(vk::kReturn, false);
   RunTick();
   EXPECT_TRUE(RecordedValues().empty());  // the inner call keeps waiting
   host.clock.Advance(60);

@@ -1,30 +1,23 @@
 // Input waits and masks, the cursor and the screen mode.
+#include "host/input_cursor.h"
+#include "host/input_state.h"
 #include "vm/dispatch/builtin_families.h"
 #include "vm/dispatch/builtin_host.h"
-#include "vm/dispatch/vm_host.h"
 #include "vm/exec/script_thread.h"
 #include "vm/exec/vm_clock.h"
 
 namespace sorvin {
 namespace {
 
-constexpr int kInputErase = 147;
-constexpr int kInputWheelUp = 33;
-constexpr int kInputWheelDown = 34;
-
 // Bits 1, 2, 4 are the thread's pending decide, cancel and aux; 8, 16, 32 the wheel and erase
 // events, which are taken.
 int32_t PollInputMask() {
   TScriptThread* t = CurrentThread();
-  VmHost& host = GetVmHost();
   int32_t mask = 0;
   if (t && t->pending_decide) mask |= 1;
   if (t && t->pending_cancel) mask |= 2;
   if (t && t->pending_aux) mask |= 4;
-  if (host.TakeInputEvent(kInputWheelUp)) mask |= 8;
-  if (host.TakeInputEvent(kInputWheelDown)) mask |= 16;
-  if (host.TakeInputEvent(kInputErase)) mask |= 32;
-  return mask;
+  return mask | TakeWheelAndErase() << 3;
 }
 
 void ClearPendingStamps() {
@@ -36,12 +29,13 @@ bool PollDue(const TBuiltinCall& c) { return *c.wait_until == 0 || TimeWaitOver(
 
 int input_wait(TBuiltinCall& c) {
   if (*c.wait_until == 0) {
-    GetVmHost().TakeInputEvent(kInputWheelUp);
-    GetVmHost().TakeInputEvent(kInputWheelDown);
-    GetVmHost().TakeInputEvent(kInputErase);
-  } else if (!PollDue(c)) {
+    // Only drops and yields: a taken event stays in this tick's snapshot, so a poll now would
+    // report the dropped one, and a script looping on the result would never yield.
+    TakeWheelAndErase();
+    *c.wait_until = WaitTargetAfter(1);
     return kBuiltinWait;
   }
+  if (!PollDue(c)) return kBuiltinWait;
   int32_t mask = PollInputMask();
   if (mask == 0) {
     *c.wait_until = WaitTargetAfter(1);
@@ -56,9 +50,8 @@ int input_get(TBuiltinCall& c) { return ReturnInt(c, PollInputMask()); }
 
 int input_release_wait(TBuiltinCall& c) {
   if (!PollDue(c)) return kBuiltinWait;
-  VmHost& host = GetVmHost();
-  for (int code : {kInputErase, kInputAux, kInputCancel, kInputDecide}) {
-    if (host.IsInputDown(code)) {
+  for (int code : {kInputErase, kInputCodeAux, kInputCodeCancel, kInputCodeDecide}) {
+    if (IsInputDown(code)) {
       *c.wait_until = WaitTargetAfter(1);
       return kBuiltinWait;
     }
@@ -69,36 +62,35 @@ int input_release_wait(TBuiltinCall& c) {
 }
 
 int input_lock(TBuiltinCall& c) {
-  bool was_free = GetBuiltinHost().MaskInput();
+  bool was_free = MaskInput();
   GetBuiltinHost().UpdateMenuState();
   return ReturnInt(c, was_free ? -1 : 0);
 }
 
 int input_unlock(TBuiltinCall& c) {
-  GetBuiltinHost().UnmaskInput();
+  UnmaskInput();
   GetBuiltinHost().UpdateMenuState();
   return ReturnInt(c, 0);
 }
 
-int mouse_in_view(TBuiltinCall& c) { return ReturnInt(c, GetBuiltinHost().IsCursorInView() ? 1 : 0); }
+int mouse_in_view(TBuiltinCall& c) { return ReturnInt(c, IsCursorInView()); }
 
 int cursor_show(TBuiltinCall& c) {
-  BuiltinHost& h = GetBuiltinHost();
-  int32_t was = h.IsCursorShown() ? 1 : 0;
+  int32_t was = IsCursorShown();
   if (ArgInt(c, 0) != 0)
-    h.RestoreCursor();
+    RestoreCursor();
   else
-    h.HideCursor();
+    HideCursor();
   return ReturnInt(c, was);
 }
 
 int mouse_set_pos(TBuiltinCall& c) {
-  GetBuiltinHost().SetInputCursorPos(ArgInt(c, 0), ArgInt(c, 1));
+  SetInputCursorPos(ArgInt(c, 0), ArgInt(c, 1));
   return ReturnInt(c, 0);
 }
 
 int mouse_move_cursor(TBuiltinCall& c) {
-  GetBuiltinHost().MoveCursorTo(ArgInt(c, 0), ArgInt(c, 1));
+  MoveCursorTo(ArgInt(c, 0), ArgInt(c, 1));
   return ReturnInt(c, 0);
 }
 

@@ -1,8 +1,9 @@
 // Skip and auto modes, the choice jumps and the read-mark queries.
+#include "host/input_state.h"
+#include "platform/messages.h"
 #include "platform/sjis.h"
 #include "vm/dispatch/builtin_families.h"
 #include "vm/dispatch/builtin_host.h"
-#include "vm/dispatch/vm_host.h"
 #include "vm/exec/skip_modes.h"
 #include "vm/objects/read_marks.h"
 #include "vm/objects/script_loader.h"
@@ -22,7 +23,7 @@ int Mode(TBuiltinCall& c, int32_t mode) {
 int is_skipping(TBuiltinCall& c) { return Flag(c, IsSkipping()); }
 
 int skip_flags_get(TBuiltinCall& c) {
-  if (GetBuiltinHost().IsControlKeyDown()) return ReturnInt(c, 0);
+  if (GetAsyncKey(static_cast<int32_t>(vk::kControl)) < 0) return ReturnInt(c, 0);
   return ReturnInt(c, (IsSkipAll() ? 1 : 0) | (IsSkipRead() ? 2 : 0) | (GetAutoMode() ? 4 : 0));
 }
 
@@ -48,7 +49,7 @@ int skip_enable(TBuiltinCall& c) {
 int skip_disable(TBuiltinCall& c) {
   bool was_zero = GetSkipDisableCount() == 0;
   AddSkipDisable(1);
-  GetVmHost().SetCapsLock(0);
+  SetCapsLock(0);
   return Flag(c, was_zero);
 }
 
@@ -94,7 +95,7 @@ int prev_choice_disable(TBuiltinCall& c) {
 
 int next_choice_jump(TBuiltinCall& c) {
   if (IsNextChoiceEnabled()) {
-    GetBuiltinHost().InjectAuxPress();
+    InjectAuxPress();
     SetSkipMode(6);
   }
   return Done(c);

@@ -1,9 +1,9 @@
-// What the dispatcher's own built-ins reach outside the script VM beyond the interpreter's host:
-// the input mask, the cursor, the screen mode, the menus and the end of the program. Start-up
-// installs the engine's implementation; until then the null host answers (nothing happens).
+// What the dispatcher's own built-ins reach above the script VM: the menus, the screen mode and
+// the run control. Input, the mask and the cursor are the host's own services, called directly.
+// Start-up installs the engine's implementation; until then the null host answers (nothing
+// happens).
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 namespace sorvin {
@@ -12,21 +12,8 @@ class BuiltinHost {
  public:
   virtual ~BuiltinHost() = default;
 
-  // Input mask: MaskInput returns true when input was not masked before.
-  virtual bool MaskInput() { return true; }
-  virtual void UnmaskInput() {}
-  // Records a press of the aux code as if the user made it (the next-choice jump).
-  virtual void InjectAuxPress() {}
-  virtual bool IsControlKeyDown() { return false; }
+  // The menus' enabled and checked items follow the input mask and the skip modes.
   virtual void UpdateMenuState() {}
-
-  // Cursor.
-  virtual bool IsCursorInView() { return false; }
-  virtual bool IsCursorShown() { return true; }
-  virtual void RestoreCursor() {}
-  virtual void HideCursor() {}
-  virtual void SetInputCursorPos(int32_t x, int32_t y) {}
-  virtual void MoveCursorTo(int32_t x, int32_t y) {}
 
   // Screen mode.
   virtual bool IsFullScreen() { return false; }

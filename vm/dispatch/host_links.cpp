@@ -3,11 +3,9 @@
 #include "host/settings_links.h"
 #include "vm/exec/run_mode.h"
 #include "vm/exec/skip_modes.h"
-#include "vm/exec/vm_clock.h"
 
 namespace sorvin {
 
-int32_t VmInputHost::VmClock() { return GetVmClock(); }
 void VmInputHost::SetSkipMode(int32_t mode) { sorvin::SetSkipMode(mode); }
 bool VmInputHost::IsForcedSkip() { return sorvin::IsForcedSkip(); }
 bool VmInputHost::GetAutoMode() { return sorvin::GetAutoMode(); }

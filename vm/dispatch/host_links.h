@@ -1,5 +1,6 @@
 // Connects the host's settings and input layers to the VM: the run mode, the skip-read-only
-// flag, the VM clock and the skip modes. Start-up calls this once, before the first run.
+// flag and the skip modes that the input keys switch. Start-up calls this once, before the
+// first run. (The VM clock is pushed down by the tick instead.)
 #pragma once
 
 #include "host/input_host.h"
@@ -10,7 +11,6 @@ namespace sorvin {
 // VM (the presenter's coordinate mapping, the menu's check marks, the menu-request flag).
 class VmInputHost : public InputHost {
  public:
-  int32_t VmClock() override;
   void SetSkipMode(int32_t mode) override;
   bool IsForcedSkip() override;
   bool GetAutoMode() override;

@@ -1,18 +1,14 @@
-// Everything the interpreter tick and the instructions reach outside the script VM: clock,
-// sleep, frame pacing and composition, the message pump, menu requests, input, settings, the
-// debugger link and the message engine's text instructions. Start-up installs the engine's
-// host; until then (and in benchmarks) the null host answers: real clock, nothing else happens.
+// What the interpreter tick and the instructions reach above the script VM: clock, sleep,
+// frame pacing and composition, the message pump, menu requests, settings, the debugger link
+// and the message engine's text instructions. Input is the host's own service, called directly.
+// Start-up installs the engine's host; until then (and in benchmarks) the null host answers:
+// real clock, nothing else happens.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 namespace sorvin {
-
-// Input codes the tick delivers to the script frames.
-constexpr int kInputDecide = 130;
-constexpr int kInputCancel = 131;
-constexpr int kInputAux = 136;
 
 class VmHost {
  public:
@@ -29,26 +25,11 @@ class VmHost {
   virtual void UpdateMenuBarReveal() {}
   virtual int32_t GetUpdateLockCount() { return 0; }
 
-  virtual void PollJoystick() {}
   // Must never run script code: menu commands are only queued as requests.
   virtual void PumpMessages() {}
   virtual void NotifySystemMenu() {}
   // Nonzero: a saved game is to be loaded.
   virtual int32_t ProcessMenuRequest() { return 0; }
-
-  virtual void SnapshotInput() {}
-  // Press time of a pending event of the code (0 none); the event is consumed.
-  virtual int32_t TakeInputEvent(int code) { return 0; }
-  virtual bool IsInputDown(int code) { return false; }
-  // The skip toggle that follows Caps Lock presses; SetCapsLock(0) clears it.
-  virtual bool GetCapsLockState() { return false; }
-  virtual void SetCapsLock(int on) {}
-  // A return from call depth `depth` releases the Caps Lock hold taken there.
-  virtual void UnlockCapsLock(int32_t depth) {}
-  // The depth that holds Caps Lock (-1: none), read in place by every return so that only the
-  // return from that depth calls UnlockCapsLock; asked once, when the host is installed. Null
-  // (the default) has every return call it.
-  virtual const int32_t* CapsLockHoldDepth() { return nullptr; }
 
   virtual int32_t GetEnvInt(std::string_view key, int32_t default_value);
   // A registry value under the engine's key.
@@ -68,14 +49,5 @@ class VmHost {
 // Not owned; nullptr restores the null host. Returns the previous one.
 VmHost* SetVmHost(VmHost* host);
 VmHost& GetVmHost();
-
-namespace vm_host_detail {
-extern const int32_t* g_caps_hold_depth;
-}
-// Whether a return from `depth` has to report to the host's UnlockCapsLock.
-inline bool ReturnReleasesCapsLock(int32_t depth) {
-  const int32_t* hold = vm_host_detail::g_caps_hold_depth;
-  return !hold || *hold == depth;
-}
 
 }  // namespace sorvin

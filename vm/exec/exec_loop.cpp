@@ -4,9 +4,9 @@
 // a table indexed by a dense form number, so the opcode never goes through a chain of comparisons.
 #include <cstring>
 
+#include "host/input_state.h"
 #include "platform/sjis.h"
 #include "platform/text_encoding.h"
-#include "vm/dispatch/vm_host.h"
 #include "vm/errors/script_error.h"
 #include "vm/exec/call_targets.h"
 #include "vm/exec/exec.h"
@@ -353,7 +353,7 @@ ret : {  // back into a caller whose position lies in its cached bounds
   TCallFrame& caller = th.frames[th.depth - 1];
   uint8_t* back = caller.code;
   if (!caller.code_begin || back < caller.code_begin || back > caller.code_end) goto slow;
-  if (ReturnReleasesCapsLock(th.depth)) GetVmHost().UnlockCapsLock(th.depth);
+  UnlockCapsLock(th.depth);
   f.top = top;
   top = HandBackResult(s, base, top, caller.top, caller.discard == 0);
   caller.top = top;

@@ -1,6 +1,8 @@
 // One pass of the interpreter loop and the thread housekeeping between turns.
 #include <cstring>
 
+#include "host/input_joystick.h"
+#include "host/input_state.h"
 #include "vm/dispatch/vm_host.h"
 #include "vm/exec/exec.h"
 #include "vm/exec/interpreter.h"
@@ -113,7 +115,7 @@ int32_t FrameAndMessages(VmHost& host) {
     g_frame_due = false;
     host.UpdateMenuBarReveal();
   }
-  host.PollJoystick();
+  PollJoystick();
   host.PumpMessages();
   if (host.GetUpdateLockCount() == 0) {
     host.NotifySystemMenu();
@@ -131,13 +133,13 @@ void TakeTarget(TScriptThread& t, int32_t d, uint8_t* target) {
   if (d == t.depth) t.pending_decide = t.pending_cancel = t.pending_aux = 0;
 }
 
-int32_t DeliverInput(VmHost& host) {
+int32_t DeliverInput() {
   std::vector<TThreadRef> snap = SnapshotThreads();
   if (snap.empty()) return kVmRunEnded;
-  host.SnapshotInput();
-  int32_t d = host.TakeInputEvent(kInputDecide);
-  int32_t c = host.TakeInputEvent(kInputCancel);
-  int32_t a = host.TakeInputEvent(kInputAux);
+  SnapshotInput();
+  int32_t d = TakeInputEvent(kInputCodeDecide);
+  int32_t c = TakeInputEvent(kInputCodeCancel);
+  int32_t a = TakeInputEvent(kInputCodeAux);
   for (const TThreadRef& ref : snap) {
     TScriptThread* t = IsThreadAlive(ref);
     if (!t) continue;
@@ -207,7 +209,7 @@ int32_t RunTick() {
   if (!held) {
     if (int32_t s = FrameAndMessages(host)) return Leave(s);
   }
-  if (int32_t s = DeliverInput(host)) return Leave(s);
+  if (int32_t s = DeliverInput()) return Leave(s);
   if (!held) {
     host.UpdateVariableWatch();
     host.Sleep(static_cast<uint32_t>(GetSleepTime()));

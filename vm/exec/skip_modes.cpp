@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/input_state.h"
 #include "platform/sjis.h"
 #include "vm/dispatch/vm_host.h"
 
@@ -30,20 +31,19 @@ bool IsSkipping() {
   SkipFlags& f = g_flags;
   if (f.disable != 0) return false;
   if (f.skip_all || f.forced) return true;
-  VmHost& host = GetVmHost();
-  bool caps = host.GetCapsLockState();
+  bool caps = GetCapsLockState() != 0;
   if (caps || f.skip_read) {
     if (!f.line_read) {
       f.skip_read = false;
       return false;
     }
-    if (caps && host.IsInputDown(kInputCancel)) {
-      host.TakeInputEvent(kInputCancel);
-      host.TakeInputEvent(kInputDecide);
-      host.TakeInputEvent(kInputAux);
+    if (caps && IsInputDown(kInputCodeCancel)) {
+      TakeInputEvent(kInputCodeCancel);
+      TakeInputEvent(kInputCodeDecide);
+      TakeInputEvent(kInputCodeAux);
       f.skip_read = false;
-      host.SetCapsLock(0);
-      host.PumpMessages();
+      SetCapsLock(0);
+      GetVmHost().PumpMessages();
       return false;
     }
     return true;

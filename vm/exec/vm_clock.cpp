@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/input_state.h"
 #include "vm/dispatch/vm_host.h"
 
 namespace sorvin {
@@ -36,11 +37,13 @@ int32_t ReadLiveClock() {
 void SampleVmClock() {
   if (!g_hold) {
     g_clock = ReadLiveClock();
-    return;
+  } else {
+    int32_t drift =
+        static_cast<int32_t>(static_cast<uint32_t>(ReadLiveClock()) - static_cast<uint32_t>(g_clock));
+    if (drift > kHoldDriftMs || drift < -kHoldDriftMs) g_hold = false;
   }
-  int32_t drift =
-      static_cast<int32_t>(static_cast<uint32_t>(ReadLiveClock()) - static_cast<uint32_t>(g_clock));
-  if (drift > kHoldDriftMs || drift < -kHoldDriftMs) g_hold = false;
+  // The input layer stamps and ages presses by this tick's clock.
+  SetInputClock(g_clock);
 }
 
 void SetClockRate(double rate) {

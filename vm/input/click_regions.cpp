@@ -144,12 +144,9 @@ bool KeyboardSteps(TPoll& p, int32_t key) {
 bool WheelStep(TPoll& p) {
   uint32_t handler = static_cast<uint32_t>(p.f.region[kRegionWheel]);
   if (!handler) return false;
-  int32_t mask = 0;
-  if (TakeInputEvent(kInputWheelUp)) mask |= 1;
-  if (TakeInputEvent(kInputWheelDown)) mask |= 2;
   TakeInputEvent(kInputUp);
   TakeInputEvent(kInputDown);
-  if (TakeInputEvent(kInputErase)) mask |= 4;
+  int32_t mask = TakeWheelAndErase();
   if (!mask) return false;
   CallScriptHandlerInts(handler, {p.px, p.py, mask});
   return true;

@@ -168,11 +168,7 @@ void PollMouseEvents() {
   g_cur.x = x;
   g_cur.y = y;
   if (g_wheel) {
-    int32_t mask = 0;
-    if (TakeInputEvent(kInputWheelUp)) mask |= 1;
-    if (TakeInputEvent(kInputWheelDown)) mask |= 2;
-    if (TakeInputEvent(kInputErase)) mask |= 4;
-    if (mask) CallScriptHandlerInts(g_wheel, {x, y, mask});
+    if (int32_t mask = TakeWheelAndErase()) CallScriptHandlerInts(g_wheel, {x, y, mask});
   }
   if (g_cur.both) {
     for (int b = 0; b < 2; ++b) {

@@ -1,6 +1,6 @@
 // Calls, returns, parameters and locals of script functions.
+#include "host/input_state.h"
 #include "platform/text_encoding.h"
-#include "vm/dispatch/vm_host.h"
 #include "vm/errors/script_error.h"
 #include "vm/exec/exec.h"
 #include "vm/objects/script_object.h"
@@ -93,7 +93,7 @@ void ExecReturn(TVm& r) {
       g_vm_state_word = kVmTurnOver;
       return;
     }
-    if (ReturnReleasesCapsLock(th.depth)) GetVmHost().UnlockCapsLock(th.depth);
+    UnlockCapsLock(th.depth);
     TCallFrame& caller = th.frames[th.depth - 1];
     caller.top = HandBackResult(th.stack.slots, f.base, f.top, caller.top, caller.discard == 0);
     --th.depth;
