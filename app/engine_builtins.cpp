@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "graphics/builtins/font_builtins.h"
 #include "graphics/builtins/page_builtins.h"
 #include "graphics/builtins/sprite_builtins.h"
 #include "vm/builtin_registry.h"
@@ -10,8 +11,8 @@
 namespace sorvin {
 namespace {
 
-constexpr std::array<const TBuiltinFamily*, 4> kGraphicsFamilies{&kPageBuiltins, &kSpriteBuiltins,
-                                                                 &kSpriteTrackBuiltins, &kViewBuiltins};
+constexpr std::array<const TBuiltinFamily*, 5> kGraphicsFamilies{
+    &kPageBuiltins, &kSpriteBuiltins, &kSpriteTrackBuiltins, &kViewBuiltins, &kFontBuiltins};
 
 }  // namespace
 
@@ -19,6 +20,7 @@ bool RegisterEngineBuiltins() {
   bool ok = InstallVmServices();
   ok = RegisterBuiltinFamilies(kGraphicsFamilies) && ok;
   InstallSpriteVmClock();
+  InstallFontServices();
   return ok;
 }
 
