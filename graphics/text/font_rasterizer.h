@@ -14,8 +14,8 @@ class IFont {
   virtual ~IFont() = default;
   // The advance of one character (CP932 index) in pixels.
   virtual int32_t Extent(uint32_t code) = 0;
-  // Draws one character black (0) into an 8-bit picture, advance box centred on x, cell top at
-  // y; only ink pixels are written and nothing outside the picture.
+  // Draws one character black (0) into an 8-bit picture, its advance box from x - ceil(advance
+  // / 2), cell top at y; only ink pixels are written and nothing outside the picture.
   virtual void Draw(uint32_t code, uint8_t* bits, int32_t width, int32_t height, int32_t stride, int32_t x,
                     int32_t y) = 0;
 };

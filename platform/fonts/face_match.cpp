@@ -23,13 +23,21 @@ constexpr const char* kAliases = R"(<?xml version="1.0"?>
 
 constexpr const char* kFallbackFamily = "IPAGothic";
 
+// Destroyed at exit: fontconfig keeps parts of its parsed rules where only the config finds them.
+struct TConfigHolder {
+  FcConfig* config = nullptr;
+  TConfigHolder() {
+    config = FcInitLoadConfigAndFonts();
+    if (config) FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kAliases), FcFalse);
+  }
+  ~TConfigHolder() {
+    if (config) FcConfigDestroy(config);
+  }
+};
+
 FcConfig* Config() {
-  static FcConfig* config = [] {
-    FcConfig* c = FcInitLoadConfigAndFonts();
-    if (c) FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(kAliases), FcFalse);
-    return c;
-  }();
-  return config;
+  static TConfigHolder holder;
+  return holder.config;
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ void TRasterFont::Draw(uint32_t code, const TGlyphTarget& target, int32_t x, int
   if (FT_Load_Glyph(face, impl_->GlyphOf(code), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return;
   const FT_Bitmap& bm = face->glyph->bitmap;
   if (bm.pixel_mode != FT_PIXEL_MODE_MONO || !bm.buffer) return;
-  const int64_t left = int64_t{x} - advance / 2 + face->glyph->bitmap_left;
+  const int64_t left = int64_t{x} - (advance + 1) / 2 + face->glyph->bitmap_left;
   const int64_t top = int64_t{y} + impl_->ascent - face->glyph->bitmap_top;
   for (unsigned r = 0; r < bm.rows; ++r) {
     int64_t ty = top + r;

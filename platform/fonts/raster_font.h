@@ -30,7 +30,8 @@ class TRasterFont {
 
   // The hinted advance of the character in pixels.
   int32_t Extent(uint32_t code);
-  // Draws the character with its advance box centred on x and the cell top at y, writing 0 into
+  // Draws the character with its advance box centred on x (it starts at x - ceil(advance / 2), so
+  // an odd box lands where the factor-1 copy reads it) and the cell top at y, writing 0 into
   // every ink pixel inside the target and nothing else.
   void Draw(uint32_t code, const TGlyphTarget& target, int32_t x, int32_t y);
   // The face file chosen (host path) and the face's family name, for reports and tests.
