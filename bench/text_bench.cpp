@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "bench/ratio_measure.h"
 #include "graphics/page_store.h"
 #include "graphics/text/active_glyph_cache.h"
 #include "graphics/text/glyph_builder.h"
@@ -23,29 +24,6 @@ namespace sorvin {
 namespace {
 
 constexpr int kLines = 20, kPerLine = 20;
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-// Each side keeps its fastest call; the baseline runs outside the benchmark's clock.
-template <class Op, class Ref>
-void Measure(benchmark::State& state, const char* ratio_name, Op op, Ref ref) {
-  double ours = 1e30, theirs = 1e30;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    op();
-    benchmark::ClobberMemory();
-    ours = std::min(ours, Seconds(t0));
-    state.PauseTiming();
-    t0 = std::chrono::steady_clock::now();
-    ref();
-    benchmark::ClobberMemory();
-    theirs = std::min(theirs, Seconds(t0));
-    state.ResumeTiming();
-  }
-  state.counters[ratio_name] = theirs / ours;
-}
 
 // 20 lines of 20 kana and kanji from the start-up list.
 std::vector<std::string> PageLines() {
@@ -90,7 +68,7 @@ void WarmPage(benchmark::State& state) {
     state.SkipWithError("no Japanese face or no cache match");
     return;
   }
-  Measure(state, "x_freetype", draw_page, [&] {
+  bench::MeasureAgainst(state, "x_freetype", draw_page, [&] {
     for (const std::string& line : lines) benchmark::DoNotOptimize(RenderPlain(*plain, line));
   });
   FlushGlyphCache();
@@ -107,7 +85,7 @@ void ColdGlyph(benchmark::State& state) {
     state.SkipWithError("no Japanese face");
     return;
   }
-  Measure(
+  bench::MeasureAgainst(
       state, "x_freetype", [&] { DrawTextLine(s, page, glyph, nullptr, false); },
       [&] { benchmark::DoNotOptimize(RenderPlain(*plain, glyph)); });
   FreePage(page, true);
