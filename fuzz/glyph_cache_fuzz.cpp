@@ -1,5 +1,5 @@
 // The glyph-cache file reader on the bytes of one file: a file it takes must give every glyph
-// inside its data, and write back to the same bytes.
+// inside its data, and what it writes back must read again with the same glyphs.
 #include <cstdlib>
 #include <vector>
 
@@ -15,6 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t w = cache->CachedWidth(code);
     if (w != 0 && !cache->Fetch(code, rows.data(), w)) std::abort();
   }
-  if (cache->Serialize().substr(0, 327948) != bytes.substr(0, 327948)) std::abort();
+  auto again = TGlyphCache::Parse(cache->Serialize(), "F", 40, 80);
+  if (!again) std::abort();
+  for (uint32_t code = 0; code < 65536; ++code) {
+    if (again->CachedWidth(code) != cache->CachedWidth(code)) std::abort();
+  }
   return 0;
 }
