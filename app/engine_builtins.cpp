@@ -1,6 +1,8 @@
 #include "app/engine_builtins.h"
 
 #include "graphics/builtins/builtin_families.h"
+#include "graphics/builtins/font_builtins.h"
+#include "graphics/builtins/page_builtins.h"
 #include "graphics/builtins/sprite_builtins.h"
 #include "vm/dispatch/builtin_families.h"
 #include "vm/dispatch/vm_services.h"
@@ -54,6 +56,7 @@ bool RegisterEngineBuiltins() {
   InstallVmServices();
   const bool ok = RegisterBuiltinFamilies(EngineBuiltinFamilies());
   InstallSpriteVmClock();
+  InstallFontServices();
   return ok;
 }
 

@@ -22,10 +22,6 @@ void SetTopMostCallback(int32_t (*)(int32_t)) {}
 void DisableIme() {}
 void FitWindowToWorkArea() {}
 
-void BuildGlyphCache() {}
-void BuildGlyphCache2() {}
-void FlushGlyphCache() {}
-
 void InitDirectSound() {}
 void ResetSoundChannels() {}
 void CloseMovie() {}

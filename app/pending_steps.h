@@ -30,11 +30,6 @@ void SetTopMostCallback(int32_t (*callback)(int32_t on));
 void DisableIme();
 void FitWindowToWorkArea();
 
-// Glyph caches.
-void BuildGlyphCache();
-void BuildGlyphCache2();
-void FlushGlyphCache();
-
 // Sound device, channels and movies.
 void InitDirectSound();
 void ResetSoundChannels();

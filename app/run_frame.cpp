@@ -3,6 +3,8 @@
 #include "app/pending_steps.h"
 #include "graphics/screen/screen_view.h"
 #include "graphics/sprites/sprite.h"
+#include "graphics/text/active_glyph_cache.h"
+#include "graphics/text/font_files.h"
 #include "host/input_cursor.h"
 #include "host/input_state.h"
 #include "vm/events/event_handlers.h"
@@ -56,7 +58,8 @@ void PrepareExecSteps() {
 void ExecOutSteps() {
   pending::SaveReadMarks();
   pending::WriteSystemFile();
-  pending::FlushGlyphCache();
+  FlushGlyphCache();
+  RemoveFont();
   pending::ResetSoundChannels();
   if (g_tables_live) {
     FreeVarTable(EternalVariables());

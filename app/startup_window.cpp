@@ -14,6 +14,7 @@
 #include "graphics/image/image_cache.h"
 #include "graphics/pages/page_store.h"
 #include "graphics/screen/screen_view.h"
+#include "graphics/text/glyph_builder.h"
 #include "host/callbacks.h"
 #include "host/env_file.h"
 #include "host/file_layer.h"
@@ -120,8 +121,8 @@ void SetUpScreenAndCallbacks() {
   const int32_t w = GetClientWidthSetting(), h = GetClientHeightSetting();
   pending::TrimMenu();
   if (!GetLoadSaveDisableSetting()) {
-    pending::BuildGlyphCache();
-    pending::BuildGlyphCache2();
+    BuildGlyphCache();
+    BuildGlyphCache2();
   }
   pending::InitDirectSound();
   pending::AttachDebugger(EngineState().command_line);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_measure.h"
 #include "graphics/image/image_bytes.h"
 #include "graphics/pages/page_store.h"
 #include "tests/support/image_writers.h"
@@ -107,31 +108,12 @@ void DecodePngOnce(const std::string& file) {
   img.ClearPages();
 }
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 // Reports the output rate (decoded bytes, MB per second, of the fastest call) and the
-// reference's time over ours. The reference runs between the
-// timed calls (outside the benchmark's clock), and each side keeps its fastest call, so a busy
-// machine slows both alike rather than whichever ran during the busy spell.
+// reference's time over ours.
 template <class Op, class Ref>
 void Measure(benchmark::State& state, size_t output_bytes, const char* ratio_name, Op op, Ref ref) {
-  double ours = 1e30, theirs = 1e30;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    op();
-    benchmark::ClobberMemory();
-    ours = std::min(ours, Seconds(t0));
-    state.PauseTiming();
-    t0 = std::chrono::steady_clock::now();
-    ref();
-    benchmark::ClobberMemory();
-    theirs = std::min(theirs, Seconds(t0));
-    state.ResumeTiming();
-  }
+  const double ours = bench::MeasureAgainst(state, ratio_name, op, ref);
   state.counters["MB_per_s"] = static_cast<double>(output_bytes) / ours / 1e6;
-  state.counters[ratio_name] = theirs / ours;
 }
 
 void PngBench(benchmark::State& state, const std::string* file) {

@@ -11,6 +11,7 @@
 #include "fuzz/seed_names.h"
 #include "fuzz/seed_programs.h"
 #include "graphics/image/image_decoders.h"
+#include "graphics/text/glyph_cache.h"
 #include "tests/support/archive_writer.h"
 #include "tests/support/assembler.h"
 #include "tests/support/image_writers.h"
@@ -140,6 +141,15 @@ std::vector<std::string> DifferenceSeeds() {
           test::JoinInput({test::EncodeQvt(4, 3, diff, {.base_name = "ev01"}), plain_base, png_base})};
 }
 
+// Caches for the face "F" at 40 x 80, the request the target makes: empty, and two glyphs.
+std::vector<std::string> GlyphCacheSeeds() {
+  TGlyphCache empty("F", 40, 80), two("F", 40, 80);
+  std::vector<uint8_t> rows(20 * 20, 128);
+  two.Store(0xA082, 20, rows.data(), 20);
+  two.Store('A', 9, rows.data(), 9);
+  return {empty.Serialize(), two.Serialize()};
+}
+
 }  // namespace
 }  // namespace sorvin::fuzz
 
@@ -150,9 +160,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::map<std::string, std::vector<std::string> (*)()> targets = {
-      {"archive", ArchiveSeeds}, {"folder", FolderSeeds}, {"env", EnvSeeds},
-      {"script", ScriptSeeds},   {"bmp", BmpSeeds},       {"png", PngSeeds},
-      {"qvt", QvtSeeds},         {"qv8", Qv8Seeds},       {"difference", DifferenceSeeds},
+      {"archive", ArchiveSeeds},
+      {"folder", FolderSeeds},
+      {"env", EnvSeeds},
+      {"script", ScriptSeeds},
+      {"bmp", BmpSeeds},
+      {"png", PngSeeds},
+      {"qvt", QvtSeeds},
+      {"qv8", Qv8Seeds},
+      {"difference", DifferenceSeeds},
+      {"glyph_cache", GlyphCacheSeeds},
   };
   for (const auto& [name, make] : targets) {
     std::filesystem::path dir = std::filesystem::path(argv[1]) / name;

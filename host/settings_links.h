@@ -1,7 +1,7 @@
 // What the settings accessors reach above the host layer: the run mode, the skip-read-only
 // flag, the sound layer's master volumes, the message engine's text speed override, the menu
-// the desktop size and the settings dialogs. Start-up fills these in; until then each answers neutrally (product
-// mode, no flag, no sound, no override, no menu, the platform's desktop size).
+// the desktop size and the settings dialogs. Start-up fills these in; until then each answers neutrally
+// (product mode, no flag, no sound, no override, no menu, the platform's desktop size).
 #pragma once
 
 #include <cstdint>

@@ -16,7 +16,8 @@ int ShowValues(TBuiltinCall& c, BoxButtons buttons, BoxIcon icon) {
   std::string text = FormatArgs(c.argc);
   if (error_box) WriteDebugLog(text);
   BoxAnswer a = ShowScriptBox(text, buttons, icon);
-  bool goes_on = a == BoxAnswer::kYes || a == BoxAnswer::kRetry || (a == BoxAnswer::kOk && buttons != BoxButtons::kOk);
+  bool goes_on =
+      a == BoxAnswer::kYes || a == BoxAnswer::kRetry || (a == BoxAnswer::kOk && buttons != BoxButtons::kOk);
   return ReturnInt(c, goes_on ? 1 : 0);
 }
 
