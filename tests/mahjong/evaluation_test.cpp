@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "mahjong/mj_completion.h"
 #include "mahjong/mj_evaluate.h"
 #include "tests/mahjong/mj_test_support.h"
 #include "tests/support/mahjong_hands.h"
@@ -148,6 +149,96 @@ TEST(MjEvaluation, YakuFuAndDoraTable) {
     EXPECT_EQ(m.context.han, c.han) << c.hand;
     EXPECT_EQ(ron, c.ron) << c.hand;
   }
+}
+
+}  // namespace
+}  // namespace sorvin
+
+namespace sorvin {
+namespace {
+
+std::string DoraListText(const TMjModule& m) {
+  std::string out;
+  for (int32_t d : m.work.dora) out += std::to_string(d) + " ";
+  return out;
+}
+
+TEST(MjEvaluation, DoraListFollowsTheSwitchesAndReach) {
+  const char* hand = "23m456p789p234s55s +4m";
+  struct Case {
+    int32_t reach;
+    TMjRules rules;
+    const char* leading;  // the list's first entries
+  };
+  const Case cases[] = {
+      {0, {}, "10 20 -1 "},                                     // no ura outside reach
+      {1, {}, "10 20 210 220 -1 "},                             // switches not in force: all of them
+      {1, SwitchesInForce(1, 1, 0, 1, 0), "10 20 -1 "},         // uradora off
+      {1, SwitchesInForce(1, 1, 1, 0, 0), "10 210 -1 -1 -1 "},  // kandora off: first dora, first ura
+      {0, SwitchesInForce(1, 1, 1, 0, 0), "10 -1 -1 "},
+  };
+  for (const Case& c : cases) {
+    TMjModule m;
+    Evaluate(m, hand, Situation{.reach = c.reach, .dora = "1m2m", .ura = "1s2s", .rules = c.rules});
+    EXPECT_EQ(DoraListText(m).substr(0, std::string(c.leading).size()), c.leading) << c.reach;
+  }
+}
+
+// Twelve dora and twelve ura indicators without a -1 fill all 24 entries; counting must stop there.
+TEST(MjEvaluation, FullIndicatorListsStayInBounds) {
+  TMjModule m;
+  Situation s{.reach = 1, .dora = "111111111111m", .ura = "111111111111s"};
+  EXPECT_GT(Evaluate(m, "23m456p789p234s55s +4m", s), 0);
+  EXPECT_EQ(RowsText(m.context.rows), "立直1 平和1 ドラ爆24");  // 2m and 2s, each twelve times
+}
+
+TEST(MjEvaluation, SevenPairsReadingIsListedBesideFewerThanThreeMeldReadings) {
+  TMjModule m;
+  EXPECT_EQ(Evaluate(m, "223344p556677s1z +1z", {}), 52);
+  EXPECT_EQ(m.work.readings[0].kind, kMjReadingMelds);
+  EXPECT_EQ(m.work.readings[1].kind, kMjReadingSevenPairs);
+  EXPECT_EQ(m.work.readings[2].kind, kMjReadingEnd);
+  EXPECT_EQ(RowsText(m.context.rows), "二盃口3");  // 52 beats the seven pairs' 16
+  EXPECT_EQ(RowsText(m.work.lists[1].rows), "七対子2");
+}
+
+TEST(MjEvaluation, DoraAloneDoNotWin) {
+  TMjModule m;
+  EXPECT_EQ(Evaluate(m, "12m456p789p234s55s +3m", {.dora = "1m"}), 0);
+  EXPECT_EQ(m.work.readings[0].fu, -1);
+  EXPECT_EQ(m.work.readings[0].han, 1);
+}
+
+TEST(MjEvaluation, IncompleteHandKeepsThePreviousResult) {
+  TMjModule m;
+  ASSERT_EQ(Evaluate(m, "23m456p789p234s55s +4m", {}), 10);
+  EXPECT_EQ(Evaluate(m, "23m456p789p234s55s +9m", {}), 0);
+  EXPECT_EQ(RowsText(m.context.rows), "平和1");
+  EXPECT_EQ(m.context.ron, 10);
+}
+
+TEST(MjEvaluation, ComputerHandsAndOtherPlayers) {
+  TMjModule m;
+  TMjComputer& com = m.records.com[1];
+  SetHand(com.player.hand, "23m456p789p234s55s +4m");
+  com.player.seatWind = 0;
+  com.player.reach = 1;
+  EXPECT_EQ(EvaluatePlayerHand(m, 1), 29);  // a dealer's reach and pinfu: 2 han 30 fu
+  EXPECT_EQ(m.context.hand, &com.player.hand);
+  EXPECT_EQ(EvaluatePlayerHand(m, 4), 0);
+  EXPECT_EQ(EvaluatePlayerHand(m, -1), 0);
+}
+
+// Call flags on slot 12 (a fifth group) used to write a fifth meld past the four entries.
+TEST(MjEvaluation, FifthCalledGroupIsNoReading) {
+  TMjModule m;
+  TMjHand& h = m.records.human.hand;
+  SetHand(h, "11m | pon 222m | pon 333m | pon 444m | pon 555m");
+  h.callFlags[1] = h.callFlags[2] = 0;    // the 22m of the first group read as the pair
+  h.callFlags[12] = h.callFlags[13] = 4;  // and slot 12 as the fifth group
+  ASSERT_EQ(TestCompleteHand(h), kMjShapeMelds);
+  TMjDecomposition readings[kMjMaxReadings + 1];
+  EXPECT_EQ(DecomposeHand(h, readings), 0);
 }
 
 }  // namespace
