@@ -91,9 +91,19 @@ TEST(MjEvaluation, YakuFuAndDoraTable) {
   const YakuCase cases[] = {
       {"23m456p789p234s55s +4m", {}, "平和1", 30, 1, 10},
       {"23m456p789p234s55s +4m", {.tsumo = true}, "平和1 自摸1", 20, 2, 13},
-      {"23m456p789p234s55s +4m", {.tsumo = true, .rules = SwitchesInForce(1, 1, 1, 1, 0)}, "平和1 自摸1", 20, 2, 13},
+      {"23m456p789p234s55s +4m",
+       {.tsumo = true, .rules = SwitchesInForce(1, 1, 1, 1, 0)},
+       "平和1 自摸1",
+       20,
+       2,
+       13},
       // Pinfu by own draw off: the reading keeps its 22 fu.
-      {"23m456p789p234s55s +4m", {.tsumo = true, .rules = SwitchesInForce(1, 0, 1, 1, 0)}, "自摸1", 30, 1, 10},
+      {"23m456p789p234s55s +4m",
+       {.tsumo = true, .rules = SwitchesInForce(1, 0, 1, 1, 0)},
+       "自摸1",
+       30,
+       1,
+       10},
       {"12m456p789p234s55s +3m", {.reach = 1}, "立直1", 40, 1, 13},  // edge wait +2
       // Shanpon ron: the completed triplet is worth 2, the wait still adds 2.
       {"22m33p456p678s234s +2m", {}, "タンヤオ1", 40, 1, 13},
@@ -102,19 +112,36 @@ TEST(MjEvaluation, YakuFuAndDoraTable) {
       {"111m333p555s222s7z +7z", {}, "四暗刻単騎200", 60, 200, 640},
       // A pair of the seat wind that is also the round wind adds 2, not 4.
       {"23m456p789p234s11z +4m", {.seat = 0, .reach = 1}, "立直1", 40, 1, 20},
-      {"223344m234p23s66s +4s", {.tsumo = true, .reach = 1, .ippatsu = true, .last_tile = true, .dora = "1m"},
-       "立直1 一発1 平和1 三色同順2 一盃口1 タンヤオ1 ハイテイ1 その他3", 20, 11, 240},
+      {"223344m234p23s66s +4s",
+       {.tsumo = true, .reach = 1, .ippatsu = true, .last_tile = true, .dora = "1m"},
+       "立直1 一発1 平和1 三色同順2 一盃口1 タンヤオ1 ハイテイ1 その他3",
+       20,
+       11,
+       240},
       // An open all-runs hand at 1 han 20 fu counts 30 fu.
       {"23m456p55s +4m | chi 678p | chi 234s", {}, "タンヤオ1", 30, 1, 10},
       {"23m456p55s +4m | chi 678p | chi 234s", {.rules = SwitchesInForce(0, 1, 1, 1, 0)}, "", 0, 0, 0},
       // The successor kind as a kan counts 4.
       {"234m456p23s55s +4s | ankan 7777p", {.reach = 1, .dora = "6p"}, "立直1 タンヤオ1 ドラ４4", 50, 6, 120},
       // Red fives count in every two-player game, elsewhere only with akau and the switches in force.
-      {"234m406p678s23s55s +4s", {.reach = 1, .players = 2, .rules = SwitchesInForce(1, 1, 1, 1, 0)},
-       "立直1 平和1 タンヤオ1 ドラ1", 30, 4, 77},
-      {"234m406p678s23s55s +4s", {.reach = 1, .rules = SwitchesInForce(1, 1, 1, 1, 0)}, "立直1 平和1 タンヤオ1", 30, 3, 39},
-      {"234m406p678s23s55s +4s", {.reach = 1, .rules = SwitchesInForce(1, 1, 1, 1, 1)},
-       "立直1 平和1 タンヤオ1 ドラ1", 30, 4, 77},
+      {"234m406p678s23s55s +4s",
+       {.reach = 1, .players = 2, .rules = SwitchesInForce(1, 1, 1, 1, 0)},
+       "立直1 平和1 タンヤオ1 ドラ1",
+       30,
+       4,
+       77},
+      {"234m406p678s23s55s +4s",
+       {.reach = 1, .rules = SwitchesInForce(1, 1, 1, 1, 0)},
+       "立直1 平和1 タンヤオ1",
+       30,
+       3,
+       39},
+      {"234m406p678s23s55s +4s",
+       {.reach = 1, .rules = SwitchesInForce(1, 1, 1, 1, 1)},
+       "立直1 平和1 タンヤオ1 ドラ1",
+       30,
+       4,
+       77},
       {"234m406p678s23s55s +4s", {.reach = 1, .rules = AkauOnly()}, "立直1 平和1 タンヤオ1", 30, 3, 39},
       {"234m456p678s23s55s +4s", {.reach = 1, .dora = "4s4s4s"}, "立直1 平和1 タンヤオ1 ドラ爆6", 30, 9, 160},
       // 混老頭 takes the row of the チャンタ it replaces.
@@ -122,7 +149,12 @@ TEST(MjEvaluation, YakuFuAndDoraTable) {
       // A yakuman leaves out the ordinary yaku and the dora.
       {"555666777z23m44p +1m", {.reach = 1, .dora = "5z"}, "大三元100", 60, 100, 320},
       {"19m19p19s1234567z +1m", {}, "国士無双100", 30, 100, 320},
-      {"19m19p19s1234567z +1m", {.tsumo = true, .seat = 0, .first_turn = true}, "天和100 国士無双100", 30, 200, 960},
+      {"19m19p19s1234567z +1m",
+       {.tsumo = true, .seat = 0, .first_turn = true},
+       "天和100 国士無双100",
+       30,
+       200,
+       960},
       {"23m456p789p234s55s +4m", {.first_turn = true}, "人和100", 30, 100, 320},  // a non-dealer's first ron
       {"23m456p789p234s55s +4m", {.seat = 0, .first_turn = true}, "平和1", 30, 1, 15},
       {"224466m3355p88s7s +7s", {.tsumo = true}, "七対子2 タンヤオ1 自摸1", 25, 4, 64},
@@ -139,7 +171,12 @@ TEST(MjEvaluation, YakuFuAndDoraTable) {
       {"234m5p +5p | ankan 1111z | kan 2222s | ankan 9999p", {}, "三槓子2 東1", 100, 3, 80},
       {"222m333m444m67p55s +8p", {}, "三連刻2 三暗刻2 タンヤオ1", 50, 5, 80},
       {"123m789m123p789s9p +9p", {}, "ジュンチャン3", 40, 3, 52},
-      {"234m567p5s +5s | ankan 6666s | pon 888p", {.tsumo = true, .after_kan = true}, "タンヤオ1 嶺上開花1", 50, 2, 32},
+      {"234m567p5s +5s | ankan 6666s | pon 888p",
+       {.tsumo = true, .after_kan = true},
+       "タンヤオ1 嶺上開花1",
+       50,
+       2,
+       32},
   };
   for (const YakuCase& c : cases) {
     TMjModule m;

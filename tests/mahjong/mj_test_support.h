@@ -33,8 +33,8 @@ class ScriptedMjRandom : public TMjRandom {
 // How one bound variable is declared in the fixture store.
 struct MjVarShape {
   enum Where { kDeclared, kMissing, kOtherScope } where = kDeclared;
-  int32_t type = -1;   // -1: the row's own type (int or int array)
-  int32_t dim1 = 0;    // 0: the row's own size
+  int32_t type = -1;  // -1: the row's own type (int or int array)
+  int32_t dim1 = 0;   // 0: the row's own size
   int32_t dim2 = 0;
 };
 

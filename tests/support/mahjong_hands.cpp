@@ -14,11 +14,16 @@ constexpr int32_t kEmpty = 600;
 
 int32_t SuitBase(char suit) {
   switch (suit) {
-    case 'm': return 0;
-    case 'p': return 10;
-    case 's': return 20;
-    case 'z': return 30;
-    default: return -1;
+    case 'm':
+      return 0;
+    case 'p':
+      return 10;
+    case 's':
+      return 20;
+    case 'z':
+      return 30;
+    default:
+      return -1;
   }
 }
 
