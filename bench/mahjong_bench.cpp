@@ -79,14 +79,12 @@ int32_t EvaluateOne(TMjModule& m, const BenchHand& b) {
   return EvaluatePlayerHand(m, kMjHuman);
 }
 
+// One module for the whole run, with two dora indicators (4m and 5s).
 TMjModule& BenchModule() {
   static TMjModule m;
-  static bool set = [] {
-    int32_t dora[] = {40, 250, -1};
-    std::copy(std::begin(dora), std::end(dora), m.records.table.dora);
-    return true;
-  }();
-  (void)set;
+  m.records.table.dora[0] = 40;
+  m.records.table.dora[1] = 250;
+  m.records.table.dora[2] = kMjEndOfList;
   return m;
 }
 
