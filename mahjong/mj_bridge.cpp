@@ -6,7 +6,7 @@
 #include "host/crc32.h"
 #include "host/message_box.h"
 #include "platform/text_encoding.h"
-#include "vm/var_table.h"
+#include "vm/values/var_table.h"
 
 namespace sorvin {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/text_encoding.h"
 #include "tests/mahjong/mj_test_support.h"
 #include "tests/support/scripted_boxes.h"
-#include "vm/var_table.h"
+#include "vm/values/var_table.h"
 
 namespace sorvin {
 namespace {

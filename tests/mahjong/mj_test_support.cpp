@@ -3,7 +3,7 @@
 #include "host/crc32.h"
 #include "mahjong/mj_bridge.h"
 #include "tests/support/mahjong_hands.h"
-#include "vm/var_table.h"
+#include "vm/values/var_table.h"
 
 namespace sorvin::test {
 

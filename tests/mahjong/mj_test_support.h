@@ -11,7 +11,7 @@
 
 #include "mahjong/mj_module.h"
 #include "mahjong/mj_random.h"
-#include "vm/value.h"
+#include "vm/values/value.h"
 
 namespace sorvin::test {
 
