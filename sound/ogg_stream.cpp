@@ -30,6 +30,8 @@ int32_t OpenOggStream(TSoundStream& s) {
 TPcmBytes ReadOggChunks(TSoundStream& s, uint32_t n) {
   if (!s.ogg || s.stop_time.Has()) return {};
   TPcmBytes out = DecodeOgg(*s.ogg, n * s.output_chunk);
+  // An end counts once the decoder has handed out the PCM it carries past it.
+  if (!s.ogg->carry.empty()) return out;
   if (s.ogg->ends != s.ogg_ends_seen && IsOggAtEnd(s.ogg.get()) == 1) {
     if (!s.ended) s.end_time.Arm();
     if (s.ogg->stopped) s.stop_time.Arm();

@@ -89,8 +89,8 @@ inline std::string EncodeOgg(const std::vector<int16_t>& pcm, int channels, int 
   ogg_stream_packetin(&os, &h3);
   pages(true);
   const size_t frames = pcm.size() / channels;
-  for (size_t at = 0; at <= frames; at += 1024) {
-    const size_t n = std::min<size_t>(1024, frames - at);
+  for (size_t at = 0;; at += 1024) {
+    const size_t n = at < frames ? std::min<size_t>(1024, frames - at) : 0;
     if (n > 0) {
       float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
       for (size_t i = 0; i < n; ++i)
