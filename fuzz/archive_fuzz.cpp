@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       bool read = ReadDataFile(name, bytes);
       TDataFileLocation where;
       if (LocateDataFile(name, where) != read) __builtin_trap();
-      if (read && (bytes.size() != where.size || GetDataFileSize(name) != int32_t(bytes.size()))) __builtin_trap();
+      if (read && (bytes.size() != where.size || GetDataFileSize(name) != int32_t(bytes.size())))
+        __builtin_trap();
     }
   });
   ResetFileLayerForTesting();

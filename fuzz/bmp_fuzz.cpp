@@ -3,8 +3,7 @@
 #include "graphics/image_bytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  sorvin::fuzz::FuzzDecodedImage(data, size, [](std::string_view b, sorvin::TDecodedImage& out) {
-    sorvin::DecodeBmpBytes(b, out);
-  });
+  sorvin::fuzz::FuzzDecodedImage(
+      data, size, [](std::string_view b, sorvin::TDecodedImage& out) { sorvin::DecodeBmpBytes(b, out); });
   return 0;
 }

@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<std::string> files =
-      test::SplitInput(std::string_view(reinterpret_cast<const char*>(data), size), std::size(test::kDifferenceInputFiles));
+  std::vector<std::string> files = test::SplitInput(
+      std::string_view(reinterpret_cast<const char*>(data), size), std::size(test::kDifferenceInputFiles));
   for (size_t k = 0; k < files.size(); ++k) {
     fuzz::WriteGameFile(std::string("data/") + test::kDifferenceInputFiles[k], files[k]);
   }

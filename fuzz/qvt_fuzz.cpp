@@ -2,10 +2,10 @@
 // key of the scrambled seeds is set).
 #include "fuzz/fuzz_support.h"
 #include "fuzz/seed_names.h"
-#include "tests/support/kept_inputs.h"
 #include "graphics/image_bytes.h"
 #include "graphics/image_decoders.h"
 #include "graphics/page_store.h"
+#include "tests/support/kept_inputs.h"
 
 using namespace sorvin;
 

@@ -10,6 +10,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/seed_names.h"
 #include "fuzz/seed_programs.h"
+#include "fuzz/sound_seeds.h"
 #include "graphics/image_decoders.h"
 #include "tests/support/archive_writer.h"
 #include "tests/support/assembler.h"
@@ -63,18 +64,21 @@ std::vector<std::string> FolderSeeds() {
 }
 
 std::vector<std::string> EnvSeeds() {
-  return {"TITLEBAR Sorvin|Demo\r\nWIDTH 800\nHEIGHT 600\n/comment\n MAX_FPS 60\nAGGSKIP\t2\n[EOF]\nAFTER 1\n",
-          "KEY " + std::string(600, 'v') + "\n" + std::string(520, 'k') + " 7\n\x1a" "TAIL 1\n",
-          "\x83\x5e\x83\x43\x83\x67\x83\x8b \x83\x51\x81\x5b\x83\x80\nREG_GLOBAL -2147483649\n"};
+  return {
+      "TITLEBAR Sorvin|Demo\r\nWIDTH 800\nHEIGHT 600\n/comment\n MAX_FPS 60\nAGGSKIP\t2\n[EOF]\nAFTER 1\n",
+      "KEY " + std::string(600, 'v') + "\n" + std::string(520, 'k') +
+          " 7\n\x1a"
+          "TAIL 1\n",
+      "\x83\x5e\x83\x43\x83\x67\x83\x8b \x83\x51\x81\x5b\x83\x80\nREG_GLOBAL -2147483649\n"};
 }
 
 Packed Picture(uint32_t w, uint32_t h, int unit) { return test::LowColourPicture(w, h, unit, 5, w * 31 + h); }
 
 std::vector<std::string> QvtSeeds() {
   SetImageKey(test::kKeptInputImageKey);  // the writer scrambles with the key the decoder will use
-  return {test::EncodeQvt(7, 5, Picture(7, 5, 3)), test::EncodeQvt(2, 9, Picture(2, 9, 3), {.base_name = "bg01"}),
-          test::EncodeQvt(6, 3, Picture(6, 3, 3), {.scrambled = true}),
-          test::EncodeQvt(1, 1, Picture(1, 1, 3))};
+  return {
+      test::EncodeQvt(7, 5, Picture(7, 5, 3)), test::EncodeQvt(2, 9, Picture(2, 9, 3), {.base_name = "bg01"}),
+      test::EncodeQvt(6, 3, Picture(6, 3, 3), {.scrambled = true}), test::EncodeQvt(1, 1, Picture(1, 1, 3))};
 }
 
 std::vector<std::string> Qv8Seeds() {
@@ -89,8 +93,12 @@ std::vector<std::string> BmpSeeds() {
   test::BmpSpec top = rgb;
   top.top_down = true;
   test::BmpSpec alpha{.width = 2, .height = 2, .bpp = 32, .pixels = Picture(2, 2, 4)};
-  test::BmpSpec indexed{.width = 5, .height = 3, .bpp = 8, .clr_used = 4,
-                        .palette = std::vector<uint8_t>(12, 0x40), .pixels = Picture(5, 3, 1)};
+  test::BmpSpec indexed{.width = 5,
+                        .height = 3,
+                        .bpp = 8,
+                        .clr_used = 4,
+                        .palette = std::vector<uint8_t>(12, 0x40),
+                        .pixels = Picture(5, 3, 1)};
   for (uint8_t& p : indexed.pixels) p &= 3;
   test::BmpSpec core = indexed;
   core.core_header = true;
@@ -103,10 +111,18 @@ std::vector<std::string> BmpSeeds() {
 std::vector<std::string> PngSeeds() {
   test::PngSpec rgb{.width = 3, .height = 2, .samples = Picture(3, 2, 3)};
   test::PngSpec rgba{.width = 2, .height = 2, .colour_type = 6, .samples = Picture(2, 2, 4)};
-  test::PngSpec grey{.width = 4, .height = 2, .colour_type = 0, .bit_depth = 8, .interlaced = true,
+  test::PngSpec grey{.width = 4,
+                     .height = 2,
+                     .colour_type = 0,
+                     .bit_depth = 8,
+                     .interlaced = true,
                      .samples = Picture(4, 2, 1)};
-  test::PngSpec indexed{.width = 4, .height = 2, .colour_type = 3, .palette = {1, 2, 3, 4, 5, 6},
-                        .trns_alpha = {0x80}, .samples = std::vector<uint8_t>{0, 1, 0, 1, 1, 0, 1, 0}};
+  test::PngSpec indexed{.width = 4,
+                        .height = 2,
+                        .colour_type = 3,
+                        .palette = {1, 2, 3, 4, 5, 6},
+                        .trns_alpha = {0x80},
+                        .samples = std::vector<uint8_t>{0, 1, 0, 1, 1, 0, 1, 0}};
   test::PngSpec grey_alpha{.width = 2, .height = 1, .colour_type = 4, .samples = {10, 20, 30, 40}};
   return {test::WritePng(rgb), test::WritePng(rgba), test::WritePng(grey), test::WritePng(indexed),
           test::WritePng(grey_alpha)};
@@ -115,12 +131,13 @@ std::vector<std::string> PngSeeds() {
 std::vector<std::string> DifferenceSeeds() {
   SetImageKey(test::kKeptInputImageKey);
   Packed diff = Picture(4, 3, 3);
-  for (size_t k = 0; k + 2 < diff.size(); k += 6) diff[k] = 0, diff[k + 1] = 0, diff[k + 2] = 255;  // key colour
+  for (size_t k = 0; k + 2 < diff.size(); k += 6)
+    diff[k] = 0, diff[k + 1] = 0, diff[k + 2] = 255;  // key colour
   std::string plain_base = test::EncodeQvt(4, 3, Picture(4, 3, 3));
   std::string png_base = test::WritePng({.width = 4, .height = 3, .samples = Picture(4, 3, 3)});
   return {test::JoinInput({test::EncodeQvt(4, 3, diff, {.base_name = "bg01"}), plain_base, png_base}),
           test::JoinInput({test::EncodeQvt(4, 3, diff, {.base_name = "bg01.qvt"}),
-                     test::EncodeQvt(4, 3, diff, {.base_name = "data\\bg02"}), png_base}),
+                           test::EncodeQvt(4, 3, diff, {.base_name = "data\\bg02"}), png_base}),
           test::JoinInput({test::EncodeQvt(4, 3, diff, {.base_name = "ev01"}), plain_base, png_base})};
 }
 
@@ -134,15 +151,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::map<std::string, std::vector<std::string> (*)()> targets = {
-      {"archive", ArchiveSeeds}, {"folder", FolderSeeds}, {"env", EnvSeeds}, {"script", ScriptSeeds}, {"bmp", BmpSeeds},
-      {"png", PngSeeds},         {"qvt", QvtSeeds}, {"qv8", Qv8Seeds},       {"difference", DifferenceSeeds},
+      {"archive", ArchiveSeeds}, {"folder", FolderSeeds}, {"env", EnvSeeds},
+      {"script", ScriptSeeds},   {"bmp", BmpSeeds},       {"png", PngSeeds},
+      {"qvt", QvtSeeds},         {"qv8", Qv8Seeds},       {"difference", DifferenceSeeds},
+      {"wav", WavSeeds},         {"ogg", OggSeeds},
   };
   for (const auto& [name, make] : targets) {
     std::filesystem::path dir = std::filesystem::path(argv[1]) / name;
     std::filesystem::create_directories(dir);
     int n = 0;
     for (const std::string& seed : make()) {
-      std::ofstream(dir / ("seed" + std::to_string(n++)), std::ios::binary).write(seed.data(), std::streamsize(seed.size()));
+      std::ofstream(dir / ("seed" + std::to_string(n++)), std::ios::binary)
+          .write(seed.data(), std::streamsize(seed.size()));
     }
   }
   return 0;

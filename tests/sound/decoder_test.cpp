@@ -4,8 +4,8 @@
 #include "sound/ms_adpcm.h"
 #include "sound/ogg_decoder.h"
 #include "sound/stream_work.h"
-#include "tests/sound/sound_fixture.h"
 #include "tests/sound/sound_files.h"
+#include "tests/sound/sound_fixture.h"
 
 namespace sorvin::test {
 namespace {
@@ -92,7 +92,7 @@ TEST(MsAdpcmTest, BlockSizesAndBadHeaders) {
   block[1] = 16;  // delta
   EXPECT_EQ(DecodeMsAdpcm(f, block.data(), 256, out.data(), out.size()), 1000u);
   EXPECT_EQ(DecodeMsAdpcm(f, block.data(), 6, out.data(), out.size()), 0u);  // header passes the end
-  block[0] = 2;  // no such pair
+  block[0] = 2;                                                              // no such pair
   EXPECT_EQ(DecodeMsAdpcm(f, block.data(), 256, out.data(), out.size()), 0u);
   block[0] = 0;
   EXPECT_LE(DecodeMsAdpcm(f, block.data(), 256, out.data(), 100), 100u);

@@ -1,7 +1,7 @@
 // Streams on virtual time: status changes, loops, follow-up files, fades, stops and resets.
 #include "sound/stream_work.h"
-#include "tests/sound/sound_fixture.h"
 #include "tests/sound/sound_files.h"
+#include "tests/sound/sound_fixture.h"
 
 namespace sorvin::test {
 namespace {
