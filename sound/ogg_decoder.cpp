@@ -75,13 +75,7 @@ bool HandleOggEnd(TOggDecoder& d) {
   ++d.ends;
   bool ok;
   std::string name;
-  if (!d.queued_file_name.empty() && (d.loop_file_name.empty() || d.on_loop_file)) {
-    d.on_loop_file = false;
-    d.loop = d.queued_loop;
-    d.file_name = std::move(d.queued_file_name);
-    d.loop_file_name = std::move(d.queued_loop_file_name);
-    d.queued_file_name.clear();
-    d.queued_loop_file_name.clear();
+  if (TakeQueuedPair(d)) {
     d.end_flag = true;
     name = d.file_name;
     ok = Restart(d, name, &d.file_path);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sound/sound_stream.h"
@@ -40,6 +41,20 @@ std::vector<int16_t> CompressVoiceTime(const int16_t* samples, size_t count);
 int32_t OpenWaveStream(TSoundStream& s, const std::string& name, TDataFileLocation& path);
 // -1 when the stream's file is not an Ogg name, 1 when it cannot be decoded, 0 when opened.
 int32_t OpenOggStream(TSoundStream& s);
+
+// The end-of-data rule the WAV reader and the Ogg decoder share: a queued pair takes over when
+// there is no loop file or the loop file is playing. True when it took over.
+template <class T>
+bool TakeQueuedPair(T& x) {
+  if (x.queued_file_name.empty() || !(x.loop_file_name.empty() || x.on_loop_file)) return false;
+  x.loop = x.queued_loop;
+  x.file_name = std::move(x.queued_file_name);
+  x.loop_file_name = std::move(x.queued_loop_file_name);
+  x.queued_file_name.clear();
+  x.queued_loop_file_name.clear();
+  x.on_loop_file = false;
+  return true;
+}
 
 // Errors of the streaming thread wait here until the main thread shows them.
 void QueueStreamError(std::string text);

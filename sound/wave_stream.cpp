@@ -48,13 +48,7 @@ bool ReopenFollowUp(TSoundStream& s, const std::string& name, TDataFileLocation&
 }
 
 void HandleWaveEnd(TSoundStream& s) {
-  if (!s.queued_file_name.empty() && (s.loop_file_name.empty() || s.on_loop_file)) {
-    s.loop = s.queued_loop;
-    s.file_name = std::move(s.queued_file_name);
-    s.loop_file_name = std::move(s.queued_loop_file_name);
-    s.queued_file_name.clear();
-    s.queued_loop_file_name.clear();
-    s.on_loop_file = false;
+  if (TakeQueuedPair(s)) {
     s.end_time.Arm();  // marked ended when the last data of the file before is heard
     ReopenFollowUp(s, s.file_name, s.file_path);
     return;

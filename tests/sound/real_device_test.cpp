@@ -21,8 +21,17 @@ namespace {
 TEST(RealDeviceTest, DiskDriverRecordsAToneInTheLeftChannel) {
   TempFolder folder;
   const std::string out = folder.Path("out.raw");
+  const char* was = std::getenv("SDL_AUDIODRIVER");
+  const std::string driver = was ? was : "";
+  struct Restore {
+    const std::string& driver;
+    ~Restore() {
+      driver.empty() ? unsetenv("SDL_AUDIODRIVER") : setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    }
+  } restore{driver};
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  ResetSoundDeviceForTesting();
   ClearExitHandlersForTesting();
   ASSERT_EQ(InitDirectSound(), 0);
   const int32_t rate = GetSoundMixer()->out_rate();
@@ -49,11 +58,16 @@ TEST(RealDeviceTest, DiskDriverRecordsAToneInTheLeftChannel) {
 
 TEST(RealDeviceTest, DummyDriverPlaysAStreamToItsEnd) {
   TempFolder folder;
-  const auto old = std::filesystem::current_path();
+  struct Back {
+    std::filesystem::path old = std::filesystem::current_path();
+    ~Back() { std::filesystem::current_path(old); }
+  } back;
   std::filesystem::current_path(folder.path());
   folder.Write("data/se.wav", PcmWav(2, 44100, 16, Bytes(Tone(2, 44100, 13230, 440))));
   ResetFileLayerForTesting();
   ASSERT_EQ(RegisterArchiveSource("data", false), 0);
+  ResetStreamsForTesting();
+  ResetSoundDeviceForTesting();
   ClearExitHandlersForTesting();
   ASSERT_EQ(InitDirectSound(), 0);
   InitDDS();
@@ -68,7 +82,6 @@ TEST(RealDeviceTest, DummyDriverPlaysAStreamToItsEnd) {
   RunExitHandlers();  // stops the streams and their thread, then releases the device
   EXPECT_FALSE(IsDirectSoundUp());
   ResetFileLayerForTesting();
-  std::filesystem::current_path(old);
 }
 
 }  // namespace

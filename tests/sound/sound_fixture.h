@@ -69,6 +69,14 @@ class SoundTest : public ::testing::Test {
     InitDDS();
   }
 
+  // One file in the data set, the device up and the file playing at full volume.
+  uint32_t PlayOnly(const std::string& name, const std::string& bytes, int32_t loop) {
+    AddFile(name, bytes);
+    Mount();
+    StartDevice();
+    return PlayStream(name, 1000, loop);
+  }
+
   // Plays ms of virtual time: the device renders, then the clock moves, in 10 ms steps; a pass
   // runs every 100 ms.
   std::vector<int16_t> Play(uint32_t ms) {

@@ -29,10 +29,7 @@ TEST_F(StreamTest, OneShotEndsWhenItsLastByteIsHeard) {
 }
 
 TEST_F(StreamTest, LoopingFileIsMarkedEndedAndPlaysOn) {
-  AddFile("bgm.wav", Wav(300));
-  Mount();
-  StartDevice();
-  const uint32_t id = PlayStream("bgm.wav", 1000, 1);
+  const uint32_t id = PlayOnly("bgm.wav", Wav(300), 1);
   const uint32_t t = PlayWhile(id, 1);
   EXPECT_EQ(GetStreamStatus(id), -1);
   EXPECT_LE(t, 500u);
@@ -92,10 +89,7 @@ TEST_F(StreamTest, QueuedFileFollowsTheCurrentOne) {
 }
 
 TEST_F(StreamTest, FadesAndStops) {
-  AddFile("m.wav", Wav(300));
-  Mount();
-  StartDevice();
-  const uint32_t id = PlayStream("m.wav", 1000, 1);
+  const uint32_t id = PlayOnly("m.wav", Wav(300), 1);
   Play(200);
   FadeStream(id, 0, 1000);
   Play(500);
@@ -157,10 +151,7 @@ TEST_F(StreamTest, InitDDSLeavesTheListEmptyAndIdsGrow) {
 }
 
 TEST_F(StreamTest, DeviceReleaseDropsStreamsFirst) {
-  AddFile("v.wav", Wav(300));
-  Mount();
-  StartDevice();
-  const uint32_t id = PlayStream("v.wav", 1000, 1);
+  const uint32_t id = PlayOnly("v.wav", Wav(300), 1);
   Play(300);
   ReleaseDirectSound();
   EXPECT_EQ(GetStreamStatus(id), 0);
@@ -186,19 +177,14 @@ TEST_F(StreamTest, MissingFileIsReportedByTheMainThread) {
 TEST_F(StreamTest, TruncatedWavEndsWithTheBytesItHas) {
   // The data chunk claims 3 s; the file holds 0.3 s and half a frame.
   std::string data = Bytes(Tone(2, 44100, 13230, 440)) + "xy";
-  AddFile("cut.wav", RiffFile(RiffChunk("fmt ", PcmFmtBody(2, 44100, 16)) + RiffChunk("data", data, 529200)));
-  Mount();
-  StartDevice();
-  const uint32_t id = PlayStream("cut.wav", 1000, 0);
+  const uint32_t id = PlayOnly(
+      "cut.wav", RiffFile(RiffChunk("fmt ", PcmFmtBody(2, 44100, 16)) + RiffChunk("data", data, 529200)), 0);
   EXPECT_LE(PlayWhile(id, 1), 500u);
   EXPECT_EQ(GetStreamStatus(id), 0);
 }
 
 TEST_F(StreamTest, UnderrunRefillsInsteadOfReplayingStaleAudio) {
-  AddFile("long.wav", Wav(6000));
-  Mount();
-  StartDevice();
-  const uint32_t id = PlayStream("long.wav", 1000, 0);
+  const uint32_t id = PlayOnly("long.wav", Wav(6000), 0);
   Play(200);
   // Five seconds heard without a pass: the cursor runs past everything written.
   std::vector<int16_t> block(44100 * 2);
