@@ -1,5 +1,8 @@
 #include "app/pending_steps.h"
 
+#include "sound/sound_device.h"
+#include "sound/sound_stream.h"
+
 namespace sorvin::pending {
 
 void SelectMenuResource(std::string_view) {}
@@ -22,8 +25,9 @@ void SetTopMostCallback(int32_t (*)(int32_t)) {}
 void DisableIme() {}
 void FitWindowToWorkArea() {}
 
-void InitDirectSound() {}
-void ResetSoundChannels() {}
+void InitDirectSound() { sorvin::InitDirectSound(); }
+// The channels themselves are not built yet; their reset already stops every stream.
+void ResetSoundChannels() { InitDDS(); }
 void CloseMovie() {}
 void KeepSoundOnNextReset() {}
 

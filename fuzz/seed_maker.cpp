@@ -10,6 +10,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/seed_names.h"
 #include "fuzz/seed_programs.h"
+#include "fuzz/sound_seeds.h"
 #include "graphics/image/image_decoders.h"
 #include "graphics/text/glyph_cache.h"
 #include "tests/support/archive_writer.h"
@@ -170,6 +171,8 @@ int main(int argc, char** argv) {
       {"qv8", Qv8Seeds},
       {"difference", DifferenceSeeds},
       {"glyph_cache", GlyphCacheSeeds},
+      {"wav", WavSeeds},
+      {"ogg", OggSeeds},
   };
   for (const auto& [name, make] : targets) {
     std::filesystem::path dir = std::filesystem::path(argv[1]) / name;
