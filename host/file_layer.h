@@ -49,6 +49,8 @@ int DataFileExists(std::string_view name);
 // Reads a whole data file (exactly the member's bytes) through the lookup; false when it is not
 // found or cannot be read in full.
 bool ReadDataFile(std::string_view name, std::string& out);
+// ReadDataFile that asks Retry/Cancel as Ffopen does until the file is read. Main thread only.
+std::string ReadDataFileAsking(std::string_view name);
 
 // Development start-up: copies an archive into the disk-cache folder when it is new or newer.
 void SetDiskCacheFolder(std::string_view folder, bool discard);

@@ -137,12 +137,25 @@ bool LocateDataFile(std::string_view name, TDataFileLocation& out) {
   return true;
 }
 
+namespace {
+// Retry asks again; Cancel ends the program inside the box.
+void AskAgainForDataFile(std::string_view name) {
+  std::string shown(name);
+  ShowFatalError(Jp("Ffopen : ファイル[%s]の読み込みで失敗しました"), shown.c_str());
+}
+}  // namespace
+
 std::FILE* Ffopen(std::string_view name, const char* mode) {
   for (;;) {
     if (std::FILE* file = OpenDataFile(name, mode)) return file;
-    std::string shown(name);
-    ShowFatalError(Jp("Ffopen : ファイル[%s]の読み込みで失敗しました"), shown.c_str());
+    AskAgainForDataFile(name);
   }
+}
+
+std::string ReadDataFileAsking(std::string_view name) {
+  std::string bytes;
+  while (!ReadDataFile(name, bytes)) AskAgainForDataFile(name);
+  return bytes;
 }
 
 uint64_t GetDataFileTime(std::string_view name) {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "graphics/pages/handle_table.h"
+#include "host/handle_table.h"
 
 namespace sorvin {
 

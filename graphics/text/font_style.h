@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/pages/handle_table.h"
+#include "host/handle_table.h"
 
 namespace sorvin {
 

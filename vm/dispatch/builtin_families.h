@@ -18,6 +18,9 @@ extern const TBuiltinFamily kMathBuiltins;        // random numbers, clock, inte
 extern const TBuiltinFamily kTextBuiltins;        // string slicing, comparison, search, fields
 extern const TBuiltinFamily kArrayBuiltins;       // array construction and copies
 extern const TBuiltinFamily kVariableBuiltins;    // variables by name
+extern const TBuiltinFamily kTextFileBuiltins;    // comma-separated text files of the data sets
+extern const TBuiltinFamily kRegistryBuiltins;    // the game's settings key, run mode, development options
+extern const TBuiltinFamily kDesktopBuiltins;     // wallpaper, drops, web addresses, data sets, dialogs
 extern const TBuiltinFamily kMessageBoxBuiltins;  // message boxes built from any values
 
 // The host's settings and input, bound in the VM.
@@ -27,7 +30,6 @@ extern const TBuiltinFamily kRegionBuiltins;    // mouse position, clickable reg
 
 // Rows whose handlers are not written yet. The sound, movie, mahjong and dialog rows wait here
 // until their subsystems have built-in libraries of their own.
-extern const TBuiltinFamily kSystemBuiltins;    // message boxes, text files, registry, queries
 extern const TBuiltinFamily kSeenBuiltins;      // the system file's seen table
 extern const TBuiltinFamily kSaveBuiltins;      // save point, slots, thumbnails
 extern const TBuiltinFamily kSaveMenuBuiltins;  // save dialogs, system menu, save switches

@@ -1,6 +1,7 @@
-// Numbered records that scripts hold. Every table draws its ids from one shared counter, so pages
-// and sprites live in one namespace; ids start at a fixed base, are never 0 and are never handed
-// out twice in a run, so the same start-up sequence gives the same ids on every run.
+// Numbered records that scripts hold. Pages and sprites draw their ids from one shared counter, so
+// they live in one namespace; other kinds (text files) have a counter of their own; ids start at a fixed
+// base, are never 0 and are never handed out twice in a run, so the same start-up sequence gives the same ids
+// on every run.
 #pragma once
 
 #include <cstdint>
@@ -12,18 +13,33 @@ namespace sorvin {
 
 using THandle = uint32_t;
 
+// Hands out the ids of one namespace in order of creation, never 0 and never twice in a run.
+class THandleCounter {
+ public:
+  explicit THandleCounter(THandle first) : first_(first), next_(first) {}
+  THandle Next();
+  // Test aid: starts again at the base. Only valid when no table holds its records.
+  void Reset() { next_ = first_; }
+
+ private:
+  THandle first_, next_;
+};
+
+// The namespace that pages and sprites share.
+THandleCounter& SharedHandles();
 // Next id of the shared namespace.
-THandle AllocateSharedHandle();
+inline THandle AllocateSharedHandle() { return SharedHandles().Next(); }
 // Test aid: starts the shared counter again at its base. Only valid when no table holds records.
-void ResetSharedHandlesForTesting();
+inline void ResetSharedHandlesForTesting() { SharedHandles().Reset(); }
 
 // Owns its records. Ids grow with creation, so the map's order is the order of creation.
 template <class T>
 class HandleTable {
  public:
+  explicit HandleTable(THandleCounter& ids = SharedHandles()) : ids_(ids) {}
   // Takes ownership and returns the new record's id.
   THandle Insert(std::unique_ptr<T> record) {
-    THandle id = AllocateSharedHandle();
+    THandle id = ids_.Next();
     records_.emplace(id, std::move(record));
     return id;
   }
@@ -49,6 +65,7 @@ class HandleTable {
   }
 
  private:
+  THandleCounter& ids_;
   std::map<THandle, std::unique_ptr<T>> records_;
 };
 
