@@ -49,6 +49,11 @@ int DataFileExists(std::string_view name);
 // Reads a whole data file (exactly the member's bytes) through the lookup; false when it is not
 // found or cannot be read in full.
 bool ReadDataFile(std::string_view name, std::string& out);
+// The same, once the first head_size bytes (fewer when the file is shorter) and the file's size
+// have passed `accept`: a file that fails its header check costs its header to read, whatever
+// size its archive gives it. False (and `out` empty) also when it is refused.
+using DataFileHeadCheck = bool (*)(std::string_view head, uint64_t size);
+bool ReadDataFileIf(std::string_view name, size_t head_size, DataFileHeadCheck accept, std::string& out);
 
 // Development start-up: copies an archive into the disk-cache folder when it is new or newer.
 void SetDiskCacheFolder(std::string_view folder, bool discard);

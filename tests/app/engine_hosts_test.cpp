@@ -12,6 +12,7 @@
 #include "graphics/screen/screen_view.h"
 #include "host/input_cursor.h"
 #include "tests/host/input_fixture.h"
+#include "tests/support/case_names.h"
 #include "vm/dispatch/builtin_host.h"
 #include "vm/dispatch/vm_host.h"
 
@@ -167,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{"below the doubled picture", [] { SetScreenScale(320, 240, 2000, 2000); },
                                   100, 490, 50, 245, false},
                       MappingCase{"x and y scaled apart", [] { SetScreenScale(320, 240, 2000, 1000); }, 100,
-                                  60, 50, 60, true}));
+                                  60, 50, 60, true}),
+    test::NameFromWhat{});
 
 }  // namespace
 }  // namespace sorvin
