@@ -21,7 +21,9 @@ std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& arg
   for (const std::string& a : args) {
     if (!out.joined.empty()) out.joined += ' ';
     out.joined += a;
-    if (a.rfind(kDebugPrefix, 0) == 0) {
+    if (a == "--help") {
+      out.help = true;
+    } else if (a.rfind(kDebugPrefix, 0) == 0) {
       if (!IsDecimal(std::string_view(a).substr(kDebugPrefix.size()))) {
         if (why) *why = "the debugger switch needs a number: " + a;
         return std::nullopt;

@@ -22,6 +22,7 @@ struct TEngineState {
   int32_t win_pos_x = -9999, win_pos_y = -9999;
   std::string command_line;  // for the debugger link
   THandle screen_page = 0;
+  bool run_started = false;  // start-up is over and the init pass has begun
   std::unique_ptr<Window> main_window;
 };
 

@@ -1,4 +1,4 @@
-// sorvexec [GAME_FOLDER] [/DEBUG:N]
+// sorvexec [GAME_FOLDER] [/DEBUG:N] | --help
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,8 +12,12 @@ int main(int argc, char** argv) {
   std::string why;
   auto line = sorvin::ParseCommandLine(args, &why);
   if (!line) {
-    std::fprintf(stderr, "sorvexec: %s\nusage: sorvexec [GAME_FOLDER] [/DEBUG:N]\n", why.c_str());
+    std::fprintf(stderr, "sorvexec: %s\n%s\n", why.c_str(), sorvin::kUsageLine);
     return 2;
+  }
+  if (line->help) {
+    std::printf("%s\n", sorvin::kUsageLine);
+    return 0;
   }
   sorvin::TEngineOptions options;
   options.game_folder = line->game_folder;

@@ -42,6 +42,10 @@ void WriteRunningFlags() {
   WriteFlushed("WinStat", "0");
 }
 
+void ClearRunningFlagIfStartFails() {
+  if (!EngineState().run_started) WriteFlushed("AbnormalTerminateFlg", "0");
+}
+
 void SaveWindowState() {
   WriteFlushed("AbnormalTerminateFlg", "0");
   int32_t full = pending::IsMenuBarRevealActive();

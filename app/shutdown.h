@@ -37,5 +37,8 @@ void ExitRestoreScreenSaver();
 
 // The running flags: AbnormalTerminateFlg "1" and WinStat "0", each on disk at once.
 void WriteRunningFlags();
+// Exit handler from the abnormal-end check on: a start that ends before the run clears the flag,
+// so the next start does not take it for a crash of this one.
+void ClearRunningFlagIfStartFails();
 
 }  // namespace sorvin

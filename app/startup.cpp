@@ -7,19 +7,18 @@
 #include "app/shutdown.h"
 #include "platform/files.h"
 #include "platform/imgui_boxes.h"
-#include "platform/process.h"
 
 namespace sorvin {
 
 int RunEngine(const TEngineOptions& options) {
   if (options.screen_boxes) InstallScreenBoxes();
-  const std::string program_folder =
-      options.game_folder.empty() ? CurrentHostFolder() : AbsoluteHostPath(options.game_folder);
+  const std::string game_folder = options.game_folder.empty() ? "" : AbsoluteHostPath(options.game_folder);
   EngineState().command_line = options.command_line;
 
-  StartProcess();                    // exit handlers, signals, random seed
-  FindSettingsFile(program_folder);  // run mode and "sorvin.env", with the one retry
-  ReadDevelopmentFolders();          // env file; development save and cache folders
+  StartProcess();                 // exit handlers, signals, random seed
+  FindSettingsFile(game_folder);  // run mode and "sorvin.env", with the one retry
+  ReadDevelopmentFolders();       // env file; development save and cache folders
+  CheckScreenSettings();
   HoldSingleInstance();
   CheckAbnormalEnd();
   RegisterDataSetsWithWaitDialog();
@@ -33,6 +32,7 @@ int RunEngine(const TEngineOptions& options) {
   FinishStartup();  // dev file again, image cache, screen page
 
   InstallEngineHosts();
+  EngineState().run_started = true;
 
   if (RunInitPass(EngineMainLoopSteps())) RunMainLoop(EngineMainLoopSteps());
 

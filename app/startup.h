@@ -6,8 +6,8 @@
 namespace sorvin {
 
 struct TEngineOptions {
-  // The folder that stands for the program's own folder: the settings file is looked for there
-  // when the current folder has none. Empty: the current folder.
+  // The folder that stands for the program's own folder: start-up looks for the settings file
+  // there and makes it the current folder. Empty: the current folder.
   std::string game_folder;
   std::string command_line;  // for the debugger link ("/DEBUG:N")
   // False for the headless test mode, which installs its own box backend beforehand.
@@ -20,8 +20,9 @@ int RunEngine(const TEngineOptions& options);
 
 // The steps of the start-up sequence, in their order (startup_files.cpp, startup_window.cpp).
 void StartProcess();
-void FindSettingsFile(const std::string& program_folder);
+void FindSettingsFile(const std::string& game_folder);
 void ReadDevelopmentFolders();
+void CheckScreenSettings();
 void HoldSingleInstance();
 void CheckAbnormalEnd();
 void RegisterDataSetsWithWaitDialog();

@@ -1,10 +1,12 @@
 // Start-up up to the data sets: run mode, settings file, development file, single instance,
 // abnormal-end check, data-set registration.
+#include <cstdio>
 #include <ctime>
 
 #include "app/data_sets.h"
 #include "app/dev_file.h"
 #include "app/engine_state.h"
+#include "app/settings_file_report.h"
 #include "app/shutdown.h"
 #include "app/startup.h"
 #include "host/callbacks.h"
@@ -27,6 +29,7 @@ namespace sorvin {
 namespace {
 
 constexpr const char* kSettingsFileName = "sorvin.env";
+constexpr size_t kShownValueBuffer = 64;
 
 // Stands for the system's own teardown of the window at process end, so it runs after every
 // exit handler of the sequence.
@@ -50,16 +53,31 @@ void StartProcess() {
   SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
 }
 
-void FindSettingsFile(const std::string& program_folder) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
+void FindSettingsFile(const std::string& game_folder) {
+  // A folder given on the command line is where both attempts look; the current folder counts
+  // only when none is given, so a start from inside another game never plays that one.
+  const std::string folder = game_folder.empty() ? CurrentHostFolder() : game_folder;
+  const bool entered = ChangeCurrentHostFolder(folder);
+  for (int attempt = 0; entered && attempt < 2; ++attempt) {
     DecideRunMode();
     if (DataFileExists(kSettingsFileName)) return;
-    if (attempt == 0) ChangeCurrentHostFolder(program_folder);
   }
+  std::fprintf(stderr, "%s\n", DescribeMissingSettingsFile(folder, kSettingsFileName).c_str());
   ShowError("%s", Jp("起動に必要なファイルが不足しています。\nインストールの異常終了、起動するフォルダ異常、"
                      "等を確認してください。\n"
                      "ショートカットからの起動は作業フォルダの設定をご確認ください。"));
   QuitProcess(-1);
+}
+
+void CheckScreenSettings() {
+  for (const char* key : {"CLIENT_WIDTH", "CLIENT_HEIGHT"}) {
+    // Present but no size: said with its key, before it becomes a window or page that fails.
+    if (GetEnvInt(key, 1) >= 1) continue;
+    char value[kShownValueBuffer];
+    GetEnvString(key, value, sizeof value, "");
+    ShowError(Jp("設定ファイルの %s の値 [%s] は使えません。\n1 以上の整数を指定してください。"), key, value);
+    QuitProcess(-1);
+  }
 }
 
 void ReadDevelopmentFolders() {
@@ -106,6 +124,7 @@ void CheckAbnormalEnd() {
   }
   s.win_stat = ReadEngineRegInt("WinStat", 0);
   WriteRunningFlags();
+  AtExit(ClearRunningFlagIfStartFails);
 }
 
 void RegisterDataSetsWithWaitDialog() {

@@ -6,6 +6,7 @@
 #include <list>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/file_layer.h"
@@ -23,11 +24,14 @@ struct TArchiveEntry {
   uint32_t size = 0;
 };
 
+constexpr uint32_t kNoFolderEntry = 0xFFFFFFFFu;
+
 struct TFolderIndexEntry {
   uint32_t hash = 0;
-  uint32_t folder = 0;    // index into TArchiveSource::folders
-  std::string disk_name;  // the name as on disk (UTF-8)
-  std::string name;       // the same name in CP932, as scripts spell it
+  uint32_t next_same_hash = kNoFolderEntry;  // the next entry of this hash, in scan order
+  uint32_t folder = 0;                       // index into TArchiveSource::folders
+  std::string disk_name;                     // the name as on disk (UTF-8)
+  std::string name;                          // the same name in CP932, as scripts spell it
 };
 
 struct TArchiveSource {
@@ -38,7 +42,9 @@ struct TArchiveSource {
   bool loaded = false;
   std::vector<TArchiveEntry> entries;    // sorted by hash
   std::vector<TFolderIndexEntry> index;  // in scan order
-  std::vector<std::string> folders;      // absolute host paths shared by the index entries
+  // Hash -> position of its first entry in the index, so a scan and a lookup never walk it all.
+  std::unordered_map<uint32_t, uint32_t> first_by_hash;
+  std::vector<std::string> folders;  // absolute host paths shared by the index entries
 };
 
 struct FileLayerState {

@@ -74,6 +74,7 @@ void EmptyArchiveSource(TArchiveSource& source) {
   source.entries.shrink_to_fit();
   source.index.clear();
   source.index.shrink_to_fit();
+  source.first_by_hash.clear();
   source.folders.clear();
   source.loaded = false;
 }

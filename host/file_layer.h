@@ -51,6 +51,11 @@ int DataFileExists(std::string_view name);
 bool ReadDataFile(std::string_view name, std::string& out);
 // ReadDataFile that asks Retry/Cancel as Ffopen does until the file is read. Main thread only.
 std::string ReadDataFileAsking(std::string_view name);
+// The same, once the first head_size bytes (fewer when the file is shorter) and the file's size
+// have passed `accept`: a file that fails its header check costs its header to read, whatever
+// size its archive gives it. False (and `out` empty) also when it is refused.
+using DataFileHeadCheck = bool (*)(std::string_view head, uint64_t size);
+bool ReadDataFileIf(std::string_view name, size_t head_size, DataFileHeadCheck accept, std::string& out);
 
 // Development start-up: copies an archive into the disk-cache folder when it is new or newer.
 void SetDiskCacheFolder(std::string_view folder, bool discard);

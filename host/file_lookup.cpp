@@ -6,6 +6,7 @@
 #include "host/crc32.h"
 #include "host/data_names.h"
 #include "host/data_sources.h"
+#include "host/folder_index.h"
 #include "host/message_box.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
@@ -84,10 +85,10 @@ bool TrySources(Op op, std::string_view name, bool sound, Found& f) {
   for (const TArchiveSource& s : Layer().sources) {
     if (s.kind == 0) {
       if (op == Op::kSize && s.sound_only && !sound) continue;
-      for (const TFolderIndexEntry& e : s.index) {
+      for (const TFolderIndexEntry* e = FirstFolderEntry(s, hash); e; e = NextFolderEntry(s, *e)) {
         // The stored name settles hash collisions and gives the spelling on disk.
-        if (e.hash != hash || sjis::CompareIgnoreCase(e.name, base) != 0) continue;
-        std::string path = JoinHostPath(s.folders[e.folder], e.disk_name);
+        if (sjis::CompareIgnoreCase(e->name, base) != 0) continue;
+        std::string path = JoinHostPath(s.folders[e->folder], e->disk_name);
         if (op == Op::kPath) {
           f.where.path = path;
           return true;
@@ -178,14 +179,23 @@ std::string GetDataFilePath(std::string_view name) {
 
 int DataFileExists(std::string_view name) { return GetDataFilePath(name).empty() ? 0 : 1; }
 
-bool ReadDataFile(std::string_view name, std::string& out) {
+bool ReadDataFile(std::string_view name, std::string& out) { return ReadDataFileIf(name, 0, nullptr, out); }
+
+bool ReadDataFileIf(std::string_view name, size_t head_size, DataFileHeadCheck accept, std::string& out) {
+  out.clear();
   TDataFileLocation where;
   std::FILE* file = OpenLocated(name, &where);
   if (!file) return false;
   bool ok = where.size <= uint64_t(std::numeric_limits<int32_t>::max());
+  const size_t size = ok ? static_cast<size_t>(where.size) : 0;
+  const size_t head = std::min(head_size, size);
+  if (ok && accept) {
+    out.resize(head);
+    ok = std::fread(out.data(), 1, head, file) == head && accept(out, where.size);
+  }
   if (ok) {
-    out.resize(static_cast<size_t>(where.size));
-    ok = std::fread(out.data(), 1, out.size(), file) == out.size();
+    out.resize(size);
+    ok = std::fread(out.data() + head, 1, size - head, file) == size - head;
   }
   std::fclose(file);
   if (!ok) out.clear();

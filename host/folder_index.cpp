@@ -14,8 +14,6 @@
 namespace sorvin {
 namespace {
 
-constexpr size_t kIndexGrowth = 1000;
-
 bool IsSkippedSubfolder(const std::string& name) {
   return name.back() == '.' || HostNamesEqualIgnoringCase(name, "debuginfo") ||
          HostNamesEqualIgnoringCase(name, "mdb") || name.find("backup") != std::string::npos;
@@ -58,15 +56,25 @@ class FolderScanner {
     if (IsIgnoredExtension(*name)) return;
     std::string lower = sjis::ToLower(*name);
     uint32_t hash = Crc32String(lower);
-    for (const TFolderIndexEntry& other : source_.index) {
-      if (other.hash != hash || sjis::CompareIgnoreCase(other.name, *name) != 0) continue;
-      ShowFatalError(Jp("ファイル[ %s ]が[ %s ]と[ %s ]に存在します"), lower.c_str(),
-                     FolderForMessage(source_.folders[other.folder]).c_str(),
-                     FolderForMessage(source_.folders[folder]).c_str());
-    }
     auto& index = source_.index;
-    if (index.size() == index.capacity()) index.reserve(index.capacity() + kIndexGrowth);
-    index.push_back({hash, folder, disk_name, std::move(*name)});
+    const auto position = static_cast<uint32_t>(index.size());
+    auto [first, added] = source_.first_by_hash.try_emplace(hash, position);
+    if (!added) {
+      // Only the entries of the same hash can hold the same name; the walk ends at the chain's tail.
+      uint32_t at = first->second;
+      for (;;) {
+        const TFolderIndexEntry& other = index[at];
+        if (sjis::CompareIgnoreCase(other.name, *name) == 0) {
+          ShowFatalError(Jp("ファイル[ %s ]が[ %s ]と[ %s ]に存在します"), lower.c_str(),
+                         FolderForMessage(source_.folders[other.folder]).c_str(),
+                         FolderForMessage(source_.folders[folder]).c_str());
+        }
+        if (other.next_same_hash == kNoFolderEntry) break;
+        at = other.next_same_hash;
+      }
+      index[at].next_same_hash = position;
+    }
+    index.push_back({hash, kNoFolderEntry, folder, disk_name, std::move(*name)});
     if (Layer().scan_hook) Layer().scan_hook();
   }
 
@@ -79,6 +87,15 @@ class FolderScanner {
 void IndexFolder(TArchiveSource& source, const std::string& dir) {
   FolderScanner(source).Scan(dir);
   if (source.index.empty()) source.folders.clear();
+}
+
+const TFolderIndexEntry* FirstFolderEntry(const TArchiveSource& source, uint32_t hash) {
+  auto it = source.first_by_hash.find(hash);
+  return it == source.first_by_hash.end() ? nullptr : &source.index[it->second];
+}
+
+const TFolderIndexEntry* NextFolderEntry(const TArchiveSource& source, const TFolderIndexEntry& e) {
+  return e.next_same_hash == kNoFolderEntry ? nullptr : &source.index[e.next_same_hash];
 }
 
 }  // namespace sorvin

@@ -11,4 +11,8 @@ namespace sorvin {
 // under the same name ask the fatal question; Retry keeps both and the first wins lookups.
 void IndexFolder(TArchiveSource& source, const std::string& dir);
 
+// The entries of one name hash in scan order: the first (null when none) and the one after e.
+const TFolderIndexEntry* FirstFolderEntry(const TArchiveSource& source, uint32_t hash);
+const TFolderIndexEntry* NextFolderEntry(const TArchiveSource& source, const TFolderIndexEntry& e);
+
 }  // namespace sorvin

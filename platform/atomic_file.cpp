@@ -11,6 +11,8 @@
 namespace sorvin {
 namespace {
 
+constexpr std::string_view kTempMark = ".tmp-";
+
 AtomicWriteFaults g_faults;
 std::atomic<unsigned> g_temp_counter{0};
 
@@ -65,7 +67,7 @@ bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes, 
     if (ec) return false;
   }
   std::filesystem::path temp = path;
-  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_temp_counter++);
+  temp += std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(g_temp_counter++);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes) && (!sync || SyncFd(fd));
@@ -81,6 +83,16 @@ bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes, 
   }
   if (sync) SyncFolder(folder);
   return true;
+}
+
+void RemoveStaleTempFiles(const std::filesystem::path& path) {
+  const std::string prefix = path.filename().string() + std::string(kTempMark);
+  std::error_code ec, ignored;
+  for (std::filesystem::directory_iterator it(path.parent_path(), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) == 0) std::filesystem::remove(it->path(), ignored);
+  }
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out) {

@@ -15,6 +15,10 @@ namespace sorvin {
 // loss. False on any failure; the old file (if any) is then untouched and no temp file remains.
 bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes, bool sync = true);
 
+// Removes the temp files that writes of `path` killed before their rename left beside it. Only
+// for callers that know no other write of the path is under way (they hold its lock).
+void RemoveStaleTempFiles(const std::filesystem::path& path);
+
 // Reads the whole file into `out`; false (and `out` empty) when it cannot be opened or read.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out);
 

@@ -182,6 +182,15 @@ std::FILE* OpenHostFileForReading(const std::string& path) {
   return std::fopen(path.c_str(), "rb");
 }
 
+bool AppendHostFile(const std::string& path, std::string_view bytes) {
+  // O_NONBLOCK: a FIFO planted under the name must not hang the open before fstat refuses it.
+  FdCloser out{
+      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644)};
+  struct stat st;
+  if (out.fd < 0 || ::fstat(out.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return WriteAll(out.fd, bytes.data(), bytes.size());
+}
+
 bool CopyHostFile(const std::string& src, const std::string& dst) {
   std::optional<uint64_t> time = HostFileTime(src);
   FdCloser in{::open(src.c_str(), O_RDONLY | O_CLOEXEC)};

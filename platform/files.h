@@ -51,6 +51,11 @@ bool SetHostFileTime(const std::string& path, uint64_t filetime);
 // Opens for reading in binary mode; null when it does not open or is not a regular file.
 std::FILE* OpenHostFileForReading(const std::string& path);
 
+// Appends the bytes to a regular file, creating it (mode 0644) when missing. A symbolic link at
+// the last component is never followed and anything but a regular file is refused, so a game
+// folder cannot point an engine write at another file. False when nothing could be written.
+bool AppendHostFile(const std::string& path, std::string_view bytes);
+
 // Copies src over dst through a temporary file in dst's folder (written, synced, given src's
 // last-write time, then renamed), so an interrupted copy never leaves a short dst.
 bool CopyHostFile(const std::string& src, const std::string& dst);

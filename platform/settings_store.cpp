@@ -1,8 +1,11 @@
 #include "platform/settings_store.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
@@ -16,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kValuesFile = "@values";  // '@' is never produced by the key encoding
+constexpr const char* kLockFile = "@lock";
 
 fs::path g_test_root;
 
@@ -59,6 +63,32 @@ ValueLine* FindLine(std::vector<ValueLine>& lines, std::string_view name) {
   return nullptr;
 }
 
+// Held by every write of a key across its read-modify-write, so that two engines sharing the key
+// do not drop each other's values. A lock file rather than the folder, as NFS homes lock only
+// files opened for writing.
+class KeyWriteLock {
+ public:
+  explicit KeyWriteLock(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    fd_ = ::open((folder / kLockFile).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~KeyWriteLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  KeyWriteLock(const KeyWriteLock&) = delete;
+  KeyWriteLock& operator=(const KeyWriteLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace
 
 std::optional<fs::path> SettingsRoot() {
@@ -100,6 +130,10 @@ std::optional<std::string> ReadSetting(const SettingsKey& key, std::string_view 
 bool WriteSetting(const SettingsKey& key, std::string_view name, std::string_view value, bool flush) {
   auto file = ValuesFile(key);
   if (!file) return false;
+  KeyWriteLock lock(file->parent_path());
+  if (!lock.held()) return false;
+  // With the lock held no other write of the key is under way: temp files are a killed one's.
+  RemoveStaleTempFiles(*file);
   std::string content;
   std::error_code ec;
   // A values file that exists but cannot be read must not be replaced by one holding one value.

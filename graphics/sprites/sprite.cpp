@@ -2,10 +2,10 @@
 
 #include "graphics/pages/dirty_grid.h"
 #include "graphics/pages/dirty_sink.h"
-#include "host/handle_table.h"
 #include "graphics/pages/page_store.h"
 #include "graphics/sprites/sprite_step.h"
 #include "host/env_file.h"
+#include "host/handle_table.h"
 #include "platform/clock.h"
 
 namespace sorvin {

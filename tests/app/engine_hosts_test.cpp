@@ -10,6 +10,7 @@
 #include "graphics/pages/page_store.h"
 #include "graphics/screen/screen_view.h"
 #include "host/input_picture.h"
+#include "tests/support/case_names.h"
 
 namespace sorvin {
 namespace {
@@ -63,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{"below the doubled picture", [] { SetScreenScale(320, 240, 2000, 2000); },
                                   100, 490, 50, 245, false},
                       MappingCase{"x and y scaled apart", [] { SetScreenScale(320, 240, 2000, 1000); }, 100,
-                                  60, 50, 60, true}));
+                                  60, 50, 60, true}),
+    test::NameFromWhat{});
 
 }  // namespace
 }  // namespace sorvin

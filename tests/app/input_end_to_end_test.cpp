@@ -3,7 +3,6 @@
 // run ends only through what the script does with that input.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "platform/messages.h"
 #include "platform/synthetic_input.h"
 #include "tests/app/engine_process.h"
+#include "tests/support/case_names.h"
 #include "tests/support/scripted_boxes.h"
 
 namespace sorvin {
@@ -154,12 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "mask 32 "},
                       WaitCase{"a left click decides", "", {Gesture::kClick, 0, 40, 30}, "mask 1 "},
                       WaitCase{"a right click cancels", "", {Gesture::kClick, 1, 40, 30}, "mask 2 "}),
-    [](const ::testing::TestParamInfo<WaitCase>& info) {
-      std::string name;
-      for (const char* p = info.param.what; *p; ++p)
-        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-      return name;
-    });
+    test::NameFromWhat{});
 
 std::string FunctionCode(const std::string& name) {
   return std::to_string(static_cast<int32_t>(Crc32String(name)));

@@ -12,6 +12,7 @@
 #include "platform/instance_lock.h"
 #include "platform/process.h"
 #include "tests/support/archive_writer.h"
+#include "tests/support/case_names.h"
 #include "tests/support/temp_folder.h"
 #include "vm/exec/run_mode.h"
 
@@ -43,6 +44,8 @@ struct RunModeCase {
   TRunMode expected;
 };
 
+void PrintTo(const RunModeCase& c, std::ostream* os) { *os << c.what; }
+
 class RunModeTest : public InFolder, public ::testing::WithParamInterface<RunModeCase> {};
 
 TEST_P(RunModeTest, DecidedByTheDevelopmentDataSets) {
@@ -64,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RunModeCase{"numbered fastdata folder", {"fastdata3/a.sno"}, kRunDevelopment},
                       RunModeCase{"a folder beside archives",
                                   {"!update.arc", "!fastdata.arc", "update5/x.png"},
-                                  kRunDevelopment}));
+                                  kRunDevelopment}),
+    test::NameFromWhat{});
 
 TEST(DataSetNames, NumberedNamesRunDownToThePlainName) {
   std::vector<std::string> n = NumberedDataSetNames("voice");
@@ -217,6 +221,10 @@ TEST(CommandLine, FolderAndDebuggerSwitchInAnyOrder) {
   EXPECT_FALSE(ParseCommandLine({"a", "b"}, &why));
   EXPECT_FALSE(ParseCommandLine({"/DEBUG:"}, &why));
   EXPECT_FALSE(ParseCommandLine({"/DEBUG:12x"}, &why));
+  auto help = ParseCommandLine({"--help"}, &why);
+  ASSERT_TRUE(help);
+  EXPECT_TRUE(help->help);
+  EXPECT_EQ(help->game_folder, "") << "--help is no folder name";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Archive tables: accepted layouts, the damaged ones, and member reads at the right place.
+#include <cstdio>
 #include <functional>
 
+#include "host/archive_table.h"
+#include "host/crc32.h"
 #include "platform/text_encoding.h"
 #include "tests/host/file_layer_fixture.h"
 
@@ -43,6 +46,49 @@ TEST_F(FileLayerArchiveTest, WellFormedArchivesLoadAndReadEachMember) {
     EXPECT_EQ(Contents("absent.png"), "<none>");
     EXPECT_EQ(GetDataFileTime("one.png"), 0u) << "archive members have no time of their own";
   }
+}
+
+// A valid V2 archive whose one member is 2 GiB less a page, stored sparse: only its first bytes
+// are on disk, so reading it whole would cost 2 GiB of memory and time.
+void WriteHugeMemberArchive(const std::string& path, std::string_view name, std::string_view head) {
+  constexpr uint32_t kOffset = kArchiveHeaderSize + 12, kSize = 0x7FFFF000u;
+  std::string bytes(kArchiveMagicV2, 16);
+  auto le32 = [&bytes](uint32_t v) {
+    for (int k = 0; k < 4; ++k) bytes += static_cast<char>(v >> (8 * k));
+  };
+  le32(1), le32(0), le32(0), le32(DataFileNameHash(name)), le32(kOffset), le32(kSize);
+  bytes += head;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+  std::fclose(f);
+  std::filesystem::resize_file(path, uint64_t{kOffset} + kSize);
+}
+
+TEST_F(FileLayerArchiveTest, AMemberThatFailsItsHeaderCheckIsNotReadWhole) {
+  WriteHugeMemberArchive(Abs("scenario.arc"), "start.sno", "NotAnObject.....rest");
+  ASSERT_EQ(RegisterArchiveSource("scenario", false), 1);
+  static uint64_t seen_size;
+  static std::string seen_head;
+  auto refuse = [](std::string_view head, uint64_t size) {
+    seen_head = head, seen_size = size;
+    return false;
+  };
+  std::string out;
+  EXPECT_FALSE(ReadDataFileIf("start.sno", 16, refuse, out));
+  EXPECT_EQ(seen_head, "NotAnObject.....");
+  EXPECT_EQ(seen_size, 0x7FFFF000u);
+  EXPECT_TRUE(out.empty());
+  EXPECT_LT(out.capacity(), size_t{1} << 20) << "the member was read past its header";
+
+  // A file that passes comes whole, also when it is shorter than the head asked for.
+  WriteArc("data.arc", ArcVersion::kV2, ThreeMembers());
+  ASSERT_EQ(RegisterArchiveSource("data", false), 1);
+  auto accept = [](std::string_view, uint64_t) { return true; };
+  ASSERT_TRUE(ReadDataFileIf("three.ogg", 16, accept, out));
+  EXPECT_EQ(out, std::string(300, 'x'));
+  ASSERT_TRUE(ReadDataFileIf("two.bmp", 16, accept, out));
+  EXPECT_EQ(out, "2");
 }
 
 TEST_F(FileLayerArchiveTest, EmptyArchivesOfBothVersionsAreValid) {

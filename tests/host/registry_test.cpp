@@ -81,13 +81,17 @@ TEST_F(RegistryTest, GameNamesStayUnderTheRoot) {
   char buf[8];
   EXPECT_EQ(ReadRegString("../..", "../../x", "A", "", buf, sizeof buf), 0);
   EXPECT_STREQ(buf, "1");
-  EXPECT_EQ(dir_.ListFiles(), "hkey_current_user/software/%2E%2E%2F%2E%2E/%2E%2E%2F%2E%2E%2Fx/@values");
+  EXPECT_EQ(dir_.ListFiles(),
+            "hkey_current_user/software/%2E%2E%2F%2E%2E/%2E%2E%2F%2E%2E%2Fx/@lock "
+            "hkey_current_user/software/%2E%2E%2F%2E%2E/%2E%2E%2F%2E%2E%2Fx/@values");
   EXPECT_EQ(WriteRegString("", kL, "A", "1"), -1);
 }
 
 TEST_F(RegistryTest, FlushLeavesNoTempFileAndFailuresChangeNothing) {
   ASSERT_EQ(WriteRegStringFlush(kG, kL, "AbnormalTerminateFlg", "1"), 0);
-  EXPECT_EQ(dir_.ListFiles(), "hkey_current_user/software/sorvin_system/sorvin_runtime/@values");
+  EXPECT_EQ(dir_.ListFiles(),
+            "hkey_current_user/software/sorvin_system/sorvin_runtime/@lock "
+            "hkey_current_user/software/sorvin_system/sorvin_runtime/@values");
   AtomicWriteFaults faults;
   faults.fail_fsync = true;
   SetAtomicWriteFaultsForTesting(faults);
@@ -98,7 +102,9 @@ TEST_F(RegistryTest, FlushLeavesNoTempFileAndFailuresChangeNothing) {
   EXPECT_EQ(WriteRegInt(kG, kL, "AbnormalTerminateFlg", 0), -1);
   SetAtomicWriteFaultsForTesting({});
   EXPECT_EQ(ReadRegInt(kG, kL, "AbnormalTerminateFlg", 9), 1);
-  EXPECT_EQ(dir_.ListFiles(), "hkey_current_user/software/sorvin_system/sorvin_runtime/@values");
+  EXPECT_EQ(dir_.ListFiles(),
+            "hkey_current_user/software/sorvin_system/sorvin_runtime/@lock "
+            "hkey_current_user/software/sorvin_system/sorvin_runtime/@values");
 }
 
 }  // namespace

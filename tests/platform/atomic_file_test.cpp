@@ -32,6 +32,17 @@ TEST_F(AtomicFileTest, WritesReplacesAndCreatesFolders) {
   EXPECT_EQ(dir_.ListFiles(), "a/b/save.dat");
 }
 
+TEST_F(AtomicFileTest, ALinkInTheTargetsPlaceIsReplacedNotFollowed) {
+  auto victim = dir_.path() / "victim.txt";
+  ASSERT_TRUE(AtomicWriteFile(victim, "keep"));
+  auto file = dir_.path() / "system.dat";
+  std::filesystem::create_symlink(victim, file);
+  ASSERT_TRUE(AtomicWriteFile(file, "new"));
+  EXPECT_FALSE(std::filesystem::is_symlink(file));
+  EXPECT_EQ(Read(file), "new");
+  EXPECT_EQ(Read(victim), "keep");
+}
+
 TEST_F(AtomicFileTest, ShortWritesAreContinued) {
   AtomicWriteFaults faults;
   faults.max_chunk = 3;

@@ -2,6 +2,9 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "platform/text_encoding.h"
 #include "tests/support/temp_folder.h"
@@ -73,6 +76,31 @@ TEST_F(HostFilesTest, CopiesKeepTheTimeAndLeaveNoTemporaryFile) {
   EXPECT_FALSE(CopyHostFile(P("none"), dst));
   EXPECT_FALSE(CopyHostFile(src, P("no/folder/x")));
   EXPECT_EQ(HostFileSize(dst), 200000u);
+}
+
+// A game folder may plant links or special files where the engine writes; each write either
+// lands in a regular file of that name or fails, and the file behind a link stays as it was.
+TEST_F(HostFilesTest, WritesNeverGoThroughALinkOrIntoASpecialFile) {
+  std::string victim = Make("victim.txt", "keep");
+  std::filesystem::create_symlink(victim, P("log.txt"));
+  EXPECT_FALSE(AppendHostFile(P("log.txt"), "script text"));
+  ::mkfifo(P("fifo").c_str(), 0644);
+  EXPECT_FALSE(AppendHostFile(P("fifo"), "x")) << "a FIFO must be refused, not waited on";
+  std::filesystem::create_directory(P("dir"));
+  EXPECT_FALSE(AppendHostFile(P("dir"), "x"));
+
+  // A copy replaces the link itself.
+  std::string src = Make("src.arc", "new");
+  std::filesystem::create_symlink(victim, P("copy.arc"));
+  ASSERT_TRUE(CopyHostFile(src, P("copy.arc")));
+  EXPECT_FALSE(std::filesystem::is_symlink(P("copy.arc")));
+  EXPECT_EQ(HostFileSize(P("copy.arc")), 3u);
+  EXPECT_EQ(HostFileSize(victim), 4u);
+
+  EXPECT_TRUE(AppendHostFile(P("new.log"), "ab"));
+  EXPECT_TRUE(AppendHostFile(P("new.log"), "cd"));
+  EXPECT_EQ(HostFileSize(P("new.log")), 4u);
+  EXPECT_FALSE(AppendHostFile(P("no/folder/x.log"), "x"));
 }
 
 TEST_F(HostFilesTest, CreatesNestedFolders) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <thread>
+
 #include "platform/atomic_file.h"
 #include "platform/settings_codec.h"
 #include "tests/support/temp_folder.h"
@@ -77,7 +79,9 @@ TEST_F(SettingsStoreTest, KeyComponentsCannotLeaveTheRoot) {
   EXPECT_EQ(EncodeKeyComponent("\x83\x41"), "%83%41");  // the trail byte 'A' is not folded
   EXPECT_FALSE(WriteSetting({"HKEY_CURRENT_USER", "", "x"}, "a", "b", false));
   EXPECT_FALSE(WriteSetting({}, "a", "b", false));
-  EXPECT_EQ(dir_.ListFiles(), "hkey_current_user/software/%2E%2E%2F%2E%2E/%2Fetc/@values");
+  EXPECT_EQ(dir_.ListFiles(),
+            "hkey_current_user/software/%2E%2E%2F%2E%2E/%2Fetc/@lock "
+            "hkey_current_user/software/%2E%2E%2F%2E%2E/%2Fetc/@values");
 }
 
 TEST_F(SettingsStoreTest, FailedWriteKeepsTheOldValues) {
@@ -90,6 +94,33 @@ TEST_F(SettingsStoreTest, FailedWriteKeepsTheOldValues) {
   SetAtomicWriteFaultsForTesting({});
   EXPECT_EQ(ReadSetting(key_, "Keep"), "1");
   EXPECT_EQ(ReadSetting(key_, "Other"), std::nullopt);
+}
+
+// Two engines sharing one key each rewrite the whole values file; without a lock one would drop
+// the other's names. flock excludes separate opens even within one process, so threads show it.
+TEST_F(SettingsStoreTest, WritersSharingAKeyKeepEachOthersValues) {
+  constexpr int kEach = 40;
+  auto writer = [this](char who) {
+    for (int i = 0; i < kEach; ++i) WriteSetting(key_, std::string(1, who) + std::to_string(i), "v", false);
+  };
+  std::thread a(writer, 'a'), b(writer, 'b');
+  a.join();
+  b.join();
+  for (char who : {'a', 'b'}) {
+    for (int i = 0; i < kEach; ++i)
+      EXPECT_EQ(ReadSetting(key_, std::string(1, who) + std::to_string(i)), "v");
+  }
+}
+
+TEST_F(SettingsStoreTest, TheNextWriteRemovesTheTempFileOfAKilledOne) {
+  ASSERT_TRUE(WriteSetting(key_, "A", "1", false));
+  fs::path folder = *SettingsKeyFolder(key_);
+  ASSERT_TRUE(AtomicWriteFile(folder / "@values.tmp-99999-0", "A=half", false));
+  ASSERT_TRUE(AtomicWriteFile(folder / "keep.tmp-1", "not ours", false));
+  ASSERT_TRUE(WriteSetting(key_, "B", "2", false));
+  EXPECT_FALSE(fs::exists(folder / "@values.tmp-99999-0"));
+  EXPECT_TRUE(fs::exists(folder / "keep.tmp-1"));
+  EXPECT_EQ(ValuesFileText(key_), "A=1\nB=2\n");
 }
 
 TEST_F(SettingsStoreTest, HandEditedLinesSurviveARewrite) {

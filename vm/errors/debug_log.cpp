@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "host/callbacks.h"
+#include "platform/files.h"
 #include "platform/sjis.h"
 #include "vm/exec/exec_context.h"
 #include "vm/exec/run_mode.h"
@@ -71,10 +72,7 @@ void WriteDebugLog(std::string_view text) {
   std::tm t{};
   if (!g_time(t)) t = std::tm{};
   std::string line = FormatDebugLogLine(t, text);
-  std::FILE* f = std::fopen(g_resolve("debugout.log").c_str(), "ab");
-  if (!f) return;
-  std::fwrite(line.data(), 1, line.size(), f);
-  std::fclose(f);
+  AppendHostFile(g_resolve("debugout.log"), line);
 }
 
 std::string FormatArgs(int32_t n) {

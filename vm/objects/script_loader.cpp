@@ -23,13 +23,21 @@ void MountScenarioSets() {
   }
 }
 
+// Checked before the rest of the file is read, so a huge member that is no script object is
+// refused at the cost of its first bytes.
+bool HasObjectMagic(std::string_view head, uint64_t /*size*/) {
+  return head == std::string_view(kObjectMagicPlain, sizeof kObjectMagicPlain) ||
+         head == std::string_view(kObjectMagicScrambled, sizeof kObjectMagicScrambled);
+}
+
 bool ReadObject(const std::string& name, TParsedObject& parsed) {
   if (!DataFileExists(name)) {
     MountScenarioSets();
     if (!DataFileExists(name)) return false;
   }
   std::string bytes;
-  return ReadDataFile(name, bytes) && ParseScriptObject(bytes, parsed);
+  return ReadDataFileIf(name, sizeof kObjectMagicPlain, HasObjectMagic, bytes) &&
+         ParseScriptObject(bytes, parsed);
 }
 
 }  // namespace
