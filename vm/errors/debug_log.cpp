@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "host/callbacks.h"
+#include "platform/files.h"
 #include "platform/sjis.h"
 #include "vm/exec/exec_context.h"
 #include "vm/exec/run_mode.h"
@@ -39,6 +40,9 @@ DebugLogPathResolver g_resolve = SameName;
 LocalTimeSource g_time = RealLocalTime;
 DesktopOpener g_opener = XdgOpen;
 
+// The resolver gives an engine name ("\" between folders); files open by their host path.
+std::optional<std::string> LogHostPath() { return EngineToHostPath(g_resolve("debugout.log")); }
+
 const char* ArrayLabel(int32_t type) {
   switch (type) {
     case kTypeIntArray:
@@ -71,7 +75,8 @@ void WriteDebugLog(std::string_view text) {
   std::tm t{};
   if (!g_time(t)) t = std::tm{};
   std::string line = FormatDebugLogLine(t, text);
-  std::FILE* f = std::fopen(g_resolve("debugout.log").c_str(), "ab");
+  std::optional<std::string> path = LogHostPath();
+  std::FILE* f = path ? std::fopen(path->c_str(), "ab") : nullptr;
   if (!f) return;
   std::fwrite(line.data(), 1, line.size(), f);
   std::fclose(f);
@@ -107,7 +112,7 @@ std::string FormatArgs(int32_t n) {
 
 void OpenDebugLog() {
   RunLeaveFullScreenCallback();
-  g_opener(g_resolve("debugout.log"));
+  if (std::optional<std::string> path = LogHostPath()) g_opener(*path);
 }
 
 }  // namespace sorvin

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/clock_diff.h"
 #include "vm/dispatch/vm_host.h"
 
 namespace sorvin {
@@ -38,9 +39,7 @@ void SampleVmClock() {
     g_clock = ReadLiveClock();
     return;
   }
-  int32_t drift =
-      static_cast<int32_t>(static_cast<uint32_t>(ReadLiveClock()) - static_cast<uint32_t>(g_clock));
-  if (drift > kHoldDriftMs || drift < -kHoldDriftMs) g_hold = false;
+  if (ClockDistanceMs(ReadLiveClock(), g_clock) > kHoldDriftMs) g_hold = false;
 }
 
 void SetClockRate(double rate) {
@@ -73,7 +72,7 @@ int32_t WaitTargetAfter(int32_t ms) {
 }
 
 bool TimeWaitOver(int32_t until) {
-  int32_t d = static_cast<int32_t>(static_cast<uint32_t>(g_clock) - static_cast<uint32_t>(until));
+  int32_t d = ClockDiffMs(g_clock, until);
   return d >= 0 || d < -kClockJumpMs;
 }
 
