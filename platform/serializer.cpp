@@ -4,34 +4,6 @@
 
 namespace sorvin {
 
-void Serializer::U8(uint8_t& v) {
-  if (in_)
-    v = in_->U8();
-  else
-    out_->U8(v);
-}
-
-void Serializer::U16(uint16_t& v) {
-  if (in_)
-    v = in_->U16();
-  else
-    out_->U16(v);
-}
-
-void Serializer::U32(uint32_t& v) {
-  if (in_)
-    v = in_->U32();
-  else
-    out_->U32(v);
-}
-
-void Serializer::I32(int32_t& v) {
-  if (in_)
-    v = in_->I32();
-  else
-    out_->I32(v);
-}
-
 void Serializer::Bytes(std::string& s, size_t n) {
   if (!in_) {
     out_->Bytes(std::string_view(s).substr(0, n));

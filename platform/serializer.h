@@ -23,10 +23,10 @@ class Serializer {
   bool IsLoading() const { return in_ != nullptr; }
   bool ok() const { return !in_ || in_->ok(); }
 
-  void U8(uint8_t& v);
-  void U16(uint16_t& v);
-  void U32(uint32_t& v);
-  void I32(int32_t& v);
+  void U8(uint8_t& v) { Field(v, &ByteReader::U8, &ByteWriter::U8); }
+  void U16(uint16_t& v) { Field(v, &ByteReader::U16, &ByteWriter::U16); }
+  void U32(uint32_t& v) { Field(v, &ByteReader::U32, &ByteWriter::U32); }
+  void I32(int32_t& v) { Field(v, &ByteReader::I32, &ByteWriter::I32); }
   // Exactly n raw bytes; a short input leaves s empty.
   void Bytes(std::string& s, size_t n);
   // A u32 length followed by that many bytes.
@@ -43,6 +43,14 @@ class Serializer {
   bool Count(uint32_t& n, size_t min_bytes);
 
  private:
+  template <typename T>
+  void Field(T& v, T (ByteReader::*read)(), void (ByteWriter::*write)(T)) {
+    if (in_)
+      v = (in_->*read)();
+    else
+      (out_->*write)(v);
+  }
+
   ByteWriter* out_ = nullptr;
   ByteReader* in_ = nullptr;
   uint32_t version_ = 0;
