@@ -9,7 +9,7 @@
 namespace sorvin {
 
 struct TWindowGeometryInput {
-  TDesktopRect desktop;
+  Rect desktop;
   int32_t saved_x = -9999, saved_y = -9999;  // WinPosX, WinPosY: the client's top-left
   int32_t width = 0, height = 0;             // CLIENT_WIDTH, CLIENT_HEIGHT
   bool development = false;

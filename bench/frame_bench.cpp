@@ -20,9 +20,9 @@ FakeClock g_clock{1000};
 // Counts the runs the compositor hands to the window.
 class CountingSurface : public ScreenSurface {
  public:
-  void InvalidateRect(const TWindowRect& r) override { ++runs; }
+  void InvalidateRect(const Rect& r) override { ++runs; }
   void InvalidateAll() override {}
-  void Fill(const TWindowRect&, uint32_t) override {}
+  void Fill(const Rect&, uint32_t) override {}
   void Blit(const TPage*, int32_t, int32_t, int32_t, int32_t) override {}
   int64_t runs = 0;
 };

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/byte_reader.h"
+
 namespace sorvin {
 
 const char kArchiveMagicV1[16] = "SorvinArcV1.000";
@@ -10,35 +12,34 @@ const char kArchiveMagicV2[16] = "SorvinArcV2.000";
 
 namespace {
 
-uint32_t ReadLe32(const unsigned char* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 bool ReadExactly(std::FILE* file, void* buf, size_t n) { return std::fread(buf, 1, n, file) == n; }
 
 // Sizes come from the offsets of the following records, so they must not go backwards.
-bool ParseV1(const unsigned char* table, uint32_t count, uint64_t table_end, std::vector<TArchiveEntry>& out,
+bool ParseV1(ByteReader& table, uint32_t count, uint64_t table_end, std::vector<TArchiveEntry>& out,
              uint64_t& data_end) {
   uint64_t prev = table_end;
   for (uint32_t i = 0; i <= count; ++i) {
-    uint32_t offset = ReadLe32(table + size_t(i) * 8 + 4);
-    if (offset < prev) return false;
+    uint32_t hash = table.U32();
+    uint32_t offset = table.U32();
+    if (!table.ok() || offset < prev) return false;
     if (i > 0) out.back().size = static_cast<uint32_t>(offset - prev);
-    if (i < count) out.push_back({ReadLe32(table + size_t(i) * 8), offset, 0});
+    if (i < count) out.push_back({hash, offset, 0});
     prev = offset;
   }
   data_end = prev;
   return true;
 }
 
-bool ParseV2(const unsigned char* table, uint32_t count, uint64_t table_end, std::vector<TArchiveEntry>& out,
+bool ParseV2(ByteReader& table, uint32_t count, uint64_t table_end, std::vector<TArchiveEntry>& out,
              uint64_t& data_end) {
   // An empty V2 archive ends with its header, so it is still a well-formed file.
   data_end = table_end;
   for (uint32_t i = 0; i < count; ++i) {
-    const unsigned char* r = table + size_t(i) * 12;
-    TArchiveEntry e{ReadLe32(r), ReadLe32(r + 4), ReadLe32(r + 8)};
-    if (e.offset < table_end) return false;
+    TArchiveEntry e;
+    e.hash = table.U32();
+    e.offset = table.U32();
+    e.size = table.U32();
+    if (!table.ok() || e.offset < table_end) return false;
     data_end = std::max<uint64_t>(data_end, uint64_t(e.offset) + e.size);
     out.push_back(e);
   }
@@ -54,7 +55,7 @@ bool ReadArchiveTable(std::FILE* file, uint64_t file_size, std::vector<TArchiveE
   bool v1 = std::memcmp(header, kArchiveMagicV1, 16) == 0;
   bool v2 = std::memcmp(header, kArchiveMagicV2, 16) == 0;
   if (!v1 && !v2) return false;
-  uint32_t count = ReadLe32(header + 16);
+  uint32_t count = ByteReader(header, sizeof header, 16).U32();
   // 64-bit sizes, checked against the file before anything is allocated.
   uint64_t table_size = v1 ? (uint64_t(count) + 1) * 8 : uint64_t(count) * 12;
   uint64_t table_end = kArchiveHeaderSize + table_size;
@@ -63,8 +64,9 @@ bool ReadArchiveTable(std::FILE* file, uint64_t file_size, std::vector<TArchiveE
   if (!ReadExactly(file, table.data(), table.size())) return false;
   out.reserve(count);
   uint64_t data_end = 0;
-  bool ok = v1 ? ParseV1(table.data(), count, table_end, out, data_end)
-               : ParseV2(table.data(), count, table_end, out, data_end);
+  ByteReader records(table.data(), table.size());
+  bool ok = v1 ? ParseV1(records, count, table_end, out, data_end)
+               : ParseV2(records, count, table_end, out, data_end);
   if (!ok || data_end != file_size) return false;
   for (size_t i = 0; i < out.size(); ++i) {
     // Lookups search by hash, so a table out of order would silently lose members.

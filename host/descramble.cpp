@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "host/crc32.h"
+#include "platform/byte_reader.h"
+#include "platform/byte_writer.h"
 
 namespace sorvin {
 namespace {
@@ -26,13 +28,6 @@ const KeyTable& ScriptObjectKey() {
 
 KeyTable g_image_key{};  // all zero (no change) until a key is set
 bool g_image_key_set = false;
-
-uint32_t LoadLe(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-void StoreLe(uint8_t* p, uint32_t v) {
-  for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(v >> (8 * k));
-}
 
 // Whole blocks word by word, the tail byte by byte with the table's first bytes. Words are
 // loaded and stored in host order on both sides, which is the same as XORing byte by byte.
@@ -63,10 +58,12 @@ void DescrambleImageData(uint8_t* buffer, int32_t length) { Descramble(buffer, l
 void SetImageScrambleKey(std::string_view key) {
   uint32_t c = Crc32String(key);
   const KeyTable& base = ScriptObjectKey();
+  ByteWriter table;
   for (uint32_t i = 0; i < 256; ++i) {
-    uint32_t word = LoadLe(base.data() + 4 * ((i + (c & 0xFF)) & 0xFF)) ^ c;
-    StoreLe(g_image_key.data() + 4 * i, word);
+    const size_t from = 4 * ((i + (c & 0xFF)) & 0xFF);
+    table.U32(ByteReader(base.data(), base.size(), from).U32() ^ c);
   }
+  std::memcpy(g_image_key.data(), table.bytes().data(), g_image_key.size());
   g_image_key_set = true;
 }
 

@@ -9,6 +9,7 @@
 #include "host/input_record.h"
 #include "host/main_window.h"
 #include "platform/clock.h"
+#include "platform/clock_diff.h"
 
 namespace sorvin {
 namespace {
@@ -32,9 +33,7 @@ void InitState() {
   g_initialised = true;
 }
 
-int32_t Age(int32_t stamp) {
-  return static_cast<int32_t>(static_cast<uint32_t>(InputClock()) - static_cast<uint32_t>(stamp));
-}
+int32_t Age(int32_t stamp) { return ClockDiffMs(InputClock(), stamp); }
 bool ValidCode(int code) { return code >= 0 && code < kInputCodeCount; }
 
 void ClearTables(TInputTables& t) {
@@ -69,8 +68,7 @@ void PressCode(int code) {
 bool PassPressFilter(int32_t bit) {
   TInputState& s = InputState();
   int32_t now = InputClock();
-  bool recent = s.filter_has_last && static_cast<int32_t>(static_cast<uint32_t>(now) -
-                                                          static_cast<uint32_t>(s.filter_last)) < kFilterMs;
+  bool recent = s.filter_has_last && ClockDiffMs(now, s.filter_last) < kFilterMs;
   s.filter_last = now;
   s.filter_has_last = true;
   if ((s.filter_bits & bit) && s.filter_count > 0 && recent) {

@@ -1,8 +1,10 @@
 // The millisecond clock: monotonic, wrapping 32-bit, never 0 (0 means "no time" to callers).
-// All comparisons of clock values must be wrap-safe (TimeReached, ElapsedMs).
+// All comparisons of clock values must be wrap-safe (TimeReached, ElapsedMs, ClockDiffMs).
 #pragma once
 
 #include <cstdint>
+
+#include "platform/clock_diff.h"
 
 namespace sorvin {
 
@@ -20,7 +22,7 @@ inline uint32_t NowMs() { return GetClock().NowMs(); }
 inline void SleepMs(uint32_t ms) { GetClock().SleepMs(ms); }
 
 // True when `now` is at or after `target`, for targets less than 2^31 ms away.
-inline bool TimeReached(uint32_t now, uint32_t target) { return static_cast<int32_t>(now - target) >= 0; }
+inline bool TimeReached(uint32_t now, uint32_t target) { return ClockDiffMs(now, target) >= 0; }
 inline uint32_t ElapsedMs(uint32_t from, uint32_t to) { return to - from; }
 
 // A clock for tests that moves only when told to.

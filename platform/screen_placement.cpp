@@ -16,7 +16,7 @@ SDL_Window* OpenSdlWindow() {
 
 }  // namespace
 
-bool QueryVirtualDesktop(TDesktopRect* out) {
+bool QueryVirtualDesktop(Rect* out) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
   int n = SDL_GetNumVideoDisplays();
   bool any = false;

@@ -4,14 +4,12 @@
 
 #include <cstdint>
 
+#include "platform/rect.h"
+
 namespace sorvin {
 
-struct TDesktopRect {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
-
 // The union of every display's bounds; false when the video system cannot tell.
-bool QueryVirtualDesktop(TDesktopRect* out);
+bool QueryVirtualDesktop(Rect* out);
 
 // The open screen window (no-ops and false without one).
 void MoveScreenWindow(int32_t x, int32_t y);

@@ -67,7 +67,7 @@ bool EnsureTexture(SDL_Renderer* renderer, const ScreenPicture& p) {
 
 }  // namespace
 
-void AddScreenDamage(const ScreenRect& r) {
+void AddScreenDamage(const Rect& r) {
   if (r.right <= r.left || r.bottom <= r.top) return;
   g_mirror.damage.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
   // Many small runs cost more to track than one whole upload.
@@ -79,7 +79,7 @@ void AddScreenDamageAll() {
   g_mirror.damage.clear();
 }
 
-void FillScreenRect(const ScreenRect& r, uint8_t red, uint8_t green, uint8_t blue) {
+void FillScreenRect(const Rect& r, uint8_t red, uint8_t green, uint8_t blue) {
   SDL_Renderer* renderer = CurrentRenderer();
   if (!renderer || r.right <= r.left || r.bottom <= r.top) return;
   int32_t top = MenuBarHeight();
@@ -115,7 +115,7 @@ void SetScreenLetterbox(int32_t w, int32_t h) {
   if (SDL_Renderer* renderer = CurrentRenderer()) SDL_RenderSetLogicalSize(renderer, w, h);
 }
 
-bool ReadScreenPixels(const ScreenRect& r, std::vector<uint8_t>* bgr) {
+bool ReadScreenPixels(const Rect& r, std::vector<uint8_t>* bgr) {
   SDL_Renderer* renderer = CurrentRenderer();
   if (!renderer || r.right <= r.left || r.bottom <= r.top) return false;
   SDL_Rect box{r.left, r.top + MenuBarHeight(), r.right - r.left, r.bottom - r.top};

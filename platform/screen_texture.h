@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/rect.h"
+
 namespace sorvin {
 
-// Window-client coordinates: (0, 0) is the top-left of the game area below the menu bar.
-struct ScreenRect {
-  int32_t left, top, right, bottom;
-};
+// Rectangles here are in window-client coordinates: (0, 0) is the top-left of the game area
+// below the menu bar.
 
 // Rows of B, G, R bytes, or of palette indices with a palette of 256 B, G, R, X entries.
 struct ScreenPicture {
@@ -23,11 +23,11 @@ struct ScreenPicture {
 };
 
 // Damage in window-client coordinates; it reaches the texture at the next DrawScreenPicture.
-void AddScreenDamage(const ScreenRect& r);
+void AddScreenDamage(const Rect& r);
 void AddScreenDamageAll();
 
 // Inside a paint.
-void FillScreenRect(const ScreenRect& r, uint8_t red, uint8_t green, uint8_t blue);
+void FillScreenRect(const Rect& r, uint8_t red, uint8_t green, uint8_t blue);
 // Uploads the damaged parts of the picture, then draws its (0, 0)..(w, h) at (x, y).
 void DrawScreenPicture(const ScreenPicture& picture, int32_t x, int32_t y, int32_t w, int32_t h);
 
@@ -36,6 +36,6 @@ void DrawScreenPicture(const ScreenPicture& picture, int32_t x, int32_t y, int32
 void SetScreenLetterbox(int32_t w, int32_t h);
 
 // The last presented pixels of a client rectangle as B, G, R rows; false without a window.
-bool ReadScreenPixels(const ScreenRect& r, std::vector<uint8_t>* bgr);
+bool ReadScreenPixels(const Rect& r, std::vector<uint8_t>* bgr);
 
 }  // namespace sorvin

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     SleepMs(20);
   }
   std::vector<uint8_t> bgr;
-  if (!ReadScreenPixels(ScreenRect{0, 0, 320, 240}, &bgr)) return 1;
+  if (!ReadScreenPixels(Rect{0, 0, 320, 240}, &bgr)) return 1;
   FILE* f = std::fopen(out, "wb");
   if (!f) return 1;
   std::fprintf(f, "P6\n320 240\n255\n");

@@ -7,6 +7,7 @@
 #include "graphics/image/image_names.h"
 #include "graphics/pages/image_limits.h"
 #include "host/file_layer.h"
+#include "platform/byte_reader.h"
 #include "platform/sjis.h"
 
 namespace sorvin {
@@ -29,21 +30,25 @@ struct BmpLayout {
 // The info block is everything after the file header. The file's bfSize and bfOffBits are not
 // trusted: the real length bounds every read and the rows start right after the colour table.
 bool ReadLayout(const uint8_t* info, size_t n, BmpLayout& l) {
-  if (n < 4) return false;
-  uint32_t header = ReadLe32(info);
-  if (header < 12 || header > n) return false;
+  // The fields lie inside the header, which lies inside the block: no read below goes short.
+  ByteReader r(info, n);
+  uint32_t header = r.U32();
+  if (!r.ok() || header < 12 || header > n) return false;
   if (header == 12) {
-    l.width = ReadLe16(info + 4);
-    l.height = ReadLe16(info + 6);
-    l.bpp = ReadLe16(info + 10);
+    l.width = r.U16();
+    l.height = r.U16();
+    r.Skip(2);  // planes
+    l.bpp = r.U16();
     l.entry_size = 3;
     l.entries = l.bpp <= 8 ? size_t{1} << l.bpp : 0;
   } else {
     if (header < 16) return false;
-    l.width = static_cast<int32_t>(ReadLe32(info + 4));
-    l.height = static_cast<int32_t>(ReadLe32(info + 8));
-    l.bpp = ReadLe16(info + 14);
-    uint32_t used = header >= 36 ? ReadLe32(info + 32) : 0;
+    l.width = r.I32();
+    l.height = r.I32();
+    r.Skip(2);  // planes
+    l.bpp = r.U16();
+    r.Skip(16);  // compression, image size, resolution
+    uint32_t used = header >= 36 ? r.U32() : 0;
     if (used > 256) return false;
     if (used != 0) {
       l.entries = used;

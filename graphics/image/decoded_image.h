@@ -35,11 +35,4 @@ struct TRequestQueries {
   TPage* LoadCopy(std::string_view name) const;  // caller-owned (keep 0), or null
 };
 
-// Little-endian reads from file bytes; callers check the length first.
-inline uint16_t ReadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-inline uint32_t ReadLe32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
 }  // namespace sorvin

@@ -10,6 +10,7 @@
 #include "graphics/pages/image_limits.h"
 #include "host/crc32.h"
 #include "host/file_layer.h"
+#include "platform/byte_reader.h"
 #include "platform/sjis.h"
 
 namespace sorvin {
@@ -43,16 +44,20 @@ const uint8_t* Bytes(std::string_view s) { return reinterpret_cast<const uint8_t
 
 // The size fields of a recognised file; false for another magic or a file too short for them.
 bool ReadQvSize(std::string_view bytes, uint32_t* w, uint32_t* h) {
-  if (MagicOf(bytes) == QvKind::kNone || bytes.size() < 16) return false;
-  *w = ReadLe32(Bytes(bytes) + 8);
-  *h = ReadLe32(Bytes(bytes) + 12);
+  if (MagicOf(bytes) == QvKind::kNone) return false;
+  ByteReader r(bytes, 8);
+  const uint32_t width = r.U32();
+  const uint32_t height = r.U32();
+  if (!r.ok()) return false;
+  *w = width;
+  *h = height;
   return true;
 }
 
 // The LZ data as far as the file holds it: a data size past the end is not trusted.
 std::string_view DataAt(std::string_view bytes, size_t offset) {
   if (offset >= bytes.size()) return {};
-  uint32_t stated = ReadLe32(Bytes(bytes) + 16);
+  const uint32_t stated = ByteReader(bytes, 16).U32();
   return bytes.substr(offset, std::min<size_t>(stated, bytes.size() - offset));
 }
 
@@ -74,13 +79,16 @@ int32_t ToInt(uint32_t v) { return static_cast<int32_t>(std::min<uint32_t>(v, IN
 TPage* DecodeQvtBytes(std::string_view bytes, std::string* base_name) {
   if (base_name) base_name->clear();
   QvKind kind = MagicOf(bytes);
-  if (kind == QvKind::kNone || kind == QvKind::kQv8 || bytes.size() < kQvtHeaderSize) return nullptr;
-  const uint32_t w = ReadLe32(Bytes(bytes) + 8);
-  const uint32_t h = ReadLe32(Bytes(bytes) + 12);
+  if (kind == QvKind::kNone || kind == QvKind::kQv8) return nullptr;
+  ByteReader header(bytes, 8);
+  const uint32_t w = header.U32();
+  const uint32_t h = header.U32();
+  const uint32_t stated = header.U32();  // the data size
+  if (!header.ok()) return nullptr;
   size_t data_offset = kQvtHeaderSize;
   if (kind == QvKind::kQvtDiff || kind == QvKind::kQvtScrambledDiff) {
-    if (bytes.size() < kQvtHeaderSize + 2) return nullptr;
-    const size_t n = ReadLe16(Bytes(bytes) + kQvtHeaderSize);
+    const size_t n = header.U16();
+    if (!header.ok()) return nullptr;
     std::string_view name = bytes.substr(kQvtHeaderSize + 2, n);  // n past the end: what is there
     name = name.substr(0, name.find('\0'));
     if (base_name) *base_name = sjis::Cut(name, kMaxBaseName);
@@ -93,7 +101,6 @@ TPage* DecodeQvtBytes(std::string_view bytes, std::string* base_name) {
   if (kind == QvKind::kQvt || kind == QvKind::kQvtDiff) return DecodeInto(page, kQvtCodec, data);
 
   // Scrambled: without a key, or when the check value does not match, the picture stays black.
-  const uint32_t stated = ReadLe32(Bytes(bytes) + 16);
   if (!ImageScrambleKeySet() || data.size() < 2 || data.size() < stated) return page;
   std::vector<uint8_t> plain(data.begin(), data.end());
   DescrambleImageData(plain.data(), static_cast<int32_t>(plain.size()));
@@ -105,8 +112,9 @@ TPage* DecodeQvtBytes(std::string_view bytes, std::string* base_name) {
 
 TPage* DecodeQv8Bytes(std::string_view bytes) {
   if (MagicOf(bytes) != QvKind::kQv8 || bytes.size() < kQv8HeaderSize) return nullptr;
-  const uint32_t w = ReadLe32(Bytes(bytes) + 8);
-  const uint32_t h = ReadLe32(Bytes(bytes) + 12);
+  ByteReader header(bytes, 8);
+  const uint32_t w = header.U32();
+  const uint32_t h = header.U32();
   if (!ImageSizeAllowed(w, h, 1)) return nullptr;
   TPage* page = CreatePage8(w, h, false);
   if (!page) return nullptr;

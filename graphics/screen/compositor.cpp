@@ -109,9 +109,7 @@ int PaceFrame(bool force) {
   if (g_fps_cap == 0) g_fps_cap = std::clamp(GetEnvInt("MAX_FPS", 1000), 1, 80);
   uint32_t now = NowMs();
   if (!force) {
-    int32_t d = static_cast<int32_t>(now - g_last_frame);
-    int64_t gap = d < 0 ? -int64_t{d} : d;
-    if (gap < 1000 / g_fps_cap) return 0;
+    if (ClockDistanceMs(now, g_last_frame) < 1000 / g_fps_cap) return 0;
   }
   g_last_frame = now;
   return 1;

@@ -9,17 +9,16 @@ namespace {
 // The screen window: damage goes to the texture mirror and asks the main window for a paint.
 class WindowSurface : public ScreenSurface {
  public:
-  void InvalidateRect(const TWindowRect& r) override {
-    AddScreenDamage(ScreenRect{r.left, r.top, r.right, r.bottom});
+  void InvalidateRect(const Rect& r) override {
+    AddScreenDamage(r);
     RequestPaint();
   }
   void InvalidateAll() override {
     AddScreenDamageAll();
     RequestPaint();
   }
-  void Fill(const TWindowRect& r, uint32_t c) override {
-    FillScreenRect(ScreenRect{r.left, r.top, r.right, r.bottom}, uint8_t(c), uint8_t(c >> 8),
-                   uint8_t(c >> 16));
+  void Fill(const Rect& r, uint32_t c) override {
+    FillScreenRect(r, uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16));
   }
   void Blit(const TPage* page, int32_t x, int32_t y, int32_t w, int32_t h) override {
     ScreenPicture p;

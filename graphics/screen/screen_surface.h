@@ -6,21 +6,17 @@
 #include <cstdint>
 
 #include "graphics/pages/page.h"
+#include "platform/rect.h"
 
 namespace sorvin {
-
-struct TWindowRect {
-  int32_t left, top, right, bottom;
-  bool operator==(const TWindowRect&) const = default;
-};
 
 class ScreenSurface {
  public:
   virtual ~ScreenSurface() = default;
-  virtual void InvalidateRect(const TWindowRect& r) = 0;
+  virtual void InvalidateRect(const Rect& r) = 0;
   virtual void InvalidateAll() = 0;
   // Inside a paint only. colour is 0x00BBGGRR.
-  virtual void Fill(const TWindowRect& r, uint32_t colour) = 0;
+  virtual void Fill(const Rect& r, uint32_t colour) = 0;
   // Page pixels (0, 0)..(w, h) to window (x, y); the part outside the page is not drawn.
   virtual void Blit(const TPage* page, int32_t x, int32_t y, int32_t w, int32_t h) = 0;
 };

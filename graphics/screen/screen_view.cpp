@@ -48,18 +48,18 @@ void Paint() {
   ScreenSurface& out = GetScreenSurface();
   TPage* front = GetFrontBuffer();
   if (!front) {
-    out.Fill(TWindowRect{0, 0, 9999, 9999}, kWhite);
+    out.Fill(Rect{0, 0, 9999, 9999}, kWhite);
     return;
   }
   const TScreenView& v = g_view;
   const int32_t mx = Mx(), my = My();
   if (mx == 0 && my == 0) {
-    out.Fill(TWindowRect{0, v.painted_h, v.painted_w, 9999}, kLightGrey);
+    out.Fill(Rect{0, v.painted_h, v.painted_w, 9999}, kLightGrey);
   } else {
-    out.Fill(TWindowRect{0, 0, -mx, 9999}, kBlack);
-    out.Fill(TWindowRect{v.painted_w - mx, 0, 9999, 9999}, kBlack);
-    out.Fill(TWindowRect{-mx, 0, v.painted_w - mx, -my}, kBlack);
-    out.Fill(TWindowRect{-mx, v.painted_h - my, v.painted_w - mx, 9999}, kBlack);
+    out.Fill(Rect{0, 0, -mx, 9999}, kBlack);
+    out.Fill(Rect{v.painted_w - mx, 0, 9999, 9999}, kBlack);
+    out.Fill(Rect{-mx, 0, v.painted_w - mx, -my}, kBlack);
+    out.Fill(Rect{-mx, v.painted_h - my, v.painted_w - mx, 9999}, kBlack);
   }
   if (TPage* scaled = FindPage(v.scaled))
     out.Blit(scaled, v.scaled_ox - mx, v.scaled_oy - v.menu_bar - my, v.scaled_w, v.scaled_h);
@@ -162,7 +162,7 @@ void InvalidateScreenRect(const TPageRect* rect) {
   top -= v.menu_bar;
   left -= Mx(), right -= Mx(), top -= My(), bottom -= My();
   GetScreenSurface().InvalidateRect(
-      TWindowRect{SaturateInt32(left), SaturateInt32(top), SaturateInt32(right), SaturateInt32(bottom)});
+      Rect{SaturateInt32(left), SaturateInt32(top), SaturateInt32(right), SaturateInt32(bottom)});
 }
 
 int32_t PageToWindowX(int32_t x) { return PlacedPageToWindowX(Placement(), x); }

@@ -6,17 +6,12 @@
 
 #include "graphics/pages/dirty_sink.h"
 #include "graphics/pages/page_store.h"
+#include "platform/clock_diff.h"
 
 namespace sorvin {
 namespace {
 
 constexpr int kMaxKeysPerStep = 100;
-
-// |a - b| of two wrapping clock values.
-int64_t Distance(int32_t a, int32_t b) {
-  int32_t d = static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-  return d < 0 ? -int64_t{d} : int64_t{d};
-}
 
 int32_t ClockMinus(int32_t now, int64_t e) {
   return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(e));
@@ -75,7 +70,7 @@ void StepScale(TSprite* s, TKeyTrack& t, float* scale, int32_t now) {
 void StepRotation(TSprite* s, int32_t now) {
   TRotation& r = s->rotation;
   if (r.state == 0) return;
-  int64_t e = Distance(now, r.start);
+  int64_t e = ClockDistanceMs(now, r.start);
   float angle;
   if (r.duration <= 0) {
     angle = r.to;
@@ -98,7 +93,7 @@ void StepRotation(TSprite* s, int32_t now) {
 int64_t AdvanceKeyTrack(TKeyTrack& t, int32_t now, bool* entered) {
   if (entered) *entered = false;
   if (t.state == 0 || t.count <= 0) return 0;
-  int64_t e = Distance(now, t.start);
+  int64_t e = ClockDistanceMs(now, t.start);
   for (int n = 0; n < kMaxKeysPerStep && e >= t.duration; ++n) {
     e -= t.duration;
     if (t.index >= 0) t.previous = t.keys[t.index].value;

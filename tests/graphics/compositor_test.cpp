@@ -31,8 +31,8 @@ TEST_F(CompositorTest, SpritesAreDrawnBottomToTopWithTheirTransparencyAndMasks) 
   EXPECT_EQ(Get24(front, 65, 25), (Px{100, 100, 100})) << "hidden";
   EXPECT_EQ(Get24(front, 75, 25), (Px{100, 100, 100})) << "transparency 255";
   EXPECT_EQ(surface.rects.size(), 2u);
-  EXPECT_EQ(surface.rects[0], (TWindowRect{0, 0, 80, 20}));
-  EXPECT_EQ(surface.rects[1], (TWindowRect{0, 20, 80, 40}));
+  EXPECT_EQ(surface.rects[0], (Rect{0, 0, 80, 20}));
+  EXPECT_EQ(surface.rects[1], (Rect{0, 20, 80, 40}));
 }
 
 TEST_F(CompositorTest, IncrementalFramesEqualAFullRedrawAndRedrawOnlyDirtyCells) {
@@ -53,7 +53,7 @@ TEST_F(CompositorTest, IncrementalFramesEqualAFullRedrawAndRedrawOnlyDirtyCells)
     if (frame == 3) StartSpriteMove(card, 0, 0, 0);
     surface.Clear();
     ComposeFrame();
-    for (const TWindowRect& r : surface.rects) EXPECT_EQ(r.bottom - r.top, 20);
+    for (const Rect& r : surface.rects) EXPECT_EQ(r.bottom - r.top, 20);
     EXPECT_LT(surface.rects.size(), 60u) << "a small move redraws a few runs, not the screen";
   }
   std::vector<uint8_t> incremental = Pixels(front);

@@ -20,7 +20,7 @@ namespace sorvin::test {
 class RecordingSurface : public ScreenSurface {
  public:
   struct FillCall {
-    TWindowRect r;
+    Rect r;
     uint32_t colour;
     bool operator==(const FillCall&) const = default;
   };
@@ -29,15 +29,15 @@ class RecordingSurface : public ScreenSurface {
     int32_t x, y, w, h;
     bool operator==(const BlitCall&) const = default;
   };
-  void InvalidateRect(const TWindowRect& r) override { rects.push_back(r); }
+  void InvalidateRect(const Rect& r) override { rects.push_back(r); }
   void InvalidateAll() override { ++whole; }
-  void Fill(const TWindowRect& r, uint32_t colour) override { fills.push_back({r, colour}); }
+  void Fill(const Rect& r, uint32_t colour) override { fills.push_back({r, colour}); }
   void Blit(const TPage* page, int32_t x, int32_t y, int32_t w, int32_t h) override {
     blits.push_back({page->handle, x, y, w, h});
   }
   void Clear() { *this = RecordingSurface{}; }
 
-  std::vector<TWindowRect> rects;
+  std::vector<Rect> rects;
   int whole = 0;
   std::vector<FillCall> fills;
   std::vector<BlitCall> blits;

@@ -27,7 +27,7 @@ class ScreenPresentTest : public OnScreenTest {
   }
   Px ScreenAt(int x, int y) {
     std::vector<uint8_t> px;
-    EXPECT_TRUE(ReadScreenPixels(ScreenRect{x, y, x + 1, y + 1}, &px));
+    EXPECT_TRUE(ReadScreenPixels(Rect{x, y, x + 1, y + 1}, &px));
     return px.size() == 3 ? Px{px[0], px[1], px[2]} : Px{};
   }
   std::unique_ptr<Window> window_;

@@ -28,7 +28,7 @@ TEST_F(ScreenViewTest, ViewOriginsMoveTheBlitAndTheInvalidatedRects) {
   surface.Clear();
   TPageRect r{20, 5, 4, 4};
   InvalidateScreenRect(&r);
-  EXPECT_EQ(surface.rects.at(0), (TWindowRect{10, 5, 14, 9}));
+  EXPECT_EQ(surface.rects.at(0), (Rect{10, 5, 14, 9}));
   Paint();
   EXPECT_EQ(surface.blits.at(0), (RecordingSurface::BlitCall{f->handle, -10, 0, 70, 80}));
   EXPECT_EQ(surface.fills.at(0), (RecordingSurface::FillCall{{0, 80, 60, 9999}, kLightGrey}));
@@ -40,7 +40,7 @@ TEST_F(ScreenViewTest, ViewOriginsMoveTheBlitAndTheInvalidatedRects) {
   SetMenuBarOffset(12);
   surface.Clear();
   InvalidateScreenRect(&r);
-  EXPECT_EQ(surface.rects.at(0), (TWindowRect{30, -7, 34, 9}));
+  EXPECT_EQ(surface.rects.at(0), (Rect{30, -7, 34, 9}));
   EXPECT_EQ(PageToWindowY(5), 5);
 }
 
@@ -72,7 +72,7 @@ TEST_F(ScreenViewTest, ScalesMakeAScaledCopyAndConversionsTruncateTowardZero) {
   surface.Clear();
   TPageRect r{10, 10, 10, 10};
   InvalidateScreenRect(&r);
-  EXPECT_EQ(surface.rects.at(0), (TWindowRect{9, 19, 21, 41}));
+  EXPECT_EQ(surface.rects.at(0), (Rect{9, 19, 21, 41}));
   SetScreenView(0, 0, 100, 80, 1500, 1500);
   struct Case {
     int32_t in, to_window, to_page;

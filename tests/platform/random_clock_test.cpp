@@ -41,6 +41,27 @@ TEST(Clock, WrapSafeComparisons) {
   EXPECT_EQ(ElapsedMs(0xFFFFFFF0u, 0x10u), 0x20u);
 }
 
+TEST(Clock, DifferencesAcrossTheWrap) {
+  struct Case {
+    uint32_t later, earlier;
+    int32_t diff;
+    int64_t distance;
+  } cases[] = {
+      {100, 40, 60, 60},
+      {40, 100, -60, 60},
+      {5, 0xFFFFFFF0u, 21, 21},  // the later stamp has wrapped
+      {0xFFFFFFF0u, 5, -21, 21},
+      {0x7FFFFFFFu, 0, INT32_MAX, INT32_MAX},
+      {0x80000000u, 0, INT32_MIN, int64_t{1} << 31},  // the farthest apart: 2^31 either way
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ClockDiffMs(c.later, c.earlier), c.diff) << c.later << " - " << c.earlier;
+    EXPECT_EQ(ClockDistanceMs(c.later, c.earlier), c.distance) << c.later << " - " << c.earlier;
+  }
+  // Signed script-clock stamps take the same path through their bit patterns.
+  EXPECT_EQ(ClockDiffMs(static_cast<uint32_t>(INT32_MIN + 5), static_cast<uint32_t>(INT32_MAX - 4)), 10);
+}
+
 TEST(Clock, FakeClockNeverReadsZero) {
   FakeClock fake(0);
   EXPECT_EQ(fake.NowMs(), 1u);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/file_layer.h"
 #include "platform/text_encoding.h"
 #include "tests/support/scripted_boxes.h"
 #include "tests/support/temp_folder.h"
@@ -113,6 +114,27 @@ TEST_F(ReporterTest, DevelopmentModeLogsAndShowsTheBox) {
   boxes.Answer(BoxAnswer::kCancel);
   EXPECT_THROW(ReportScriptError("again"), QuitCalled);
   EXPECT_EQ(Log(), "240315_0930 START.SNO(12) : msg\r\n240315_0930 START.SNO(12) : again\r\n");
+}
+
+// A development save folder maps the log's engine name ("dev\debugout.log") to the host file
+// inside that folder, for writing and for the opener alike.
+TEST_F(ReporterTest, LogLandsAtTheMappedPathInTheSaveFolder) {
+  static std::string opened;
+  opened.clear();
+  const std::string folder = dir_.Path("dev");
+  std::filesystem::create_directory(folder);
+  ResetFileLayerForTesting();
+  SetSaveFolder(folder);
+  SetDebugLogPathResolver(ResolveSavePath);
+  SetDesktopOpener([](const std::string& path) { opened = path; });
+  WriteDebugLog("line");
+  OpenDebugLog();
+  SetDesktopOpener(nullptr);
+  ResetFileLayerForTesting();
+  EXPECT_EQ(dir_.ListFiles(), "dev/debugout.log");
+  EXPECT_EQ(opened, folder + "/debugout.log");
+  LogPath() = opened;
+  EXPECT_EQ(Log(), "240315_0930 line\r\n");
 }
 
 TEST_F(ReporterTest, EditorOpensAtTheLineAndAtFrameZeroForObjectsWithoutMarks) {

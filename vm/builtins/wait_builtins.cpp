@@ -1,4 +1,5 @@
 // Time and frame waits and the clock rate. Wait state lives in the frame's two wait words.
+#include "platform/clock_diff.h"
 #include "vm/dispatch/builtin_families.h"
 #include "vm/dispatch/vm_host.h"
 #include "vm/exec/interpreter.h"
@@ -58,11 +59,10 @@ int time_wait_until(TBuiltinCall& c) {
     if (until == 0) until = 1;
     return kBuiltinWait;
   }
-  int32_t ahead = static_cast<int32_t>(static_cast<uint32_t>(until) - static_cast<uint32_t>(now));
+  int32_t ahead = ClockDiffMs(until, now);
   if (ahead > 0 && ahead <= kTwelveHours) return kBuiltinWait;
   int32_t late = now - 10;
-  int32_t result =
-      static_cast<int32_t>(static_cast<uint32_t>(until) - static_cast<uint32_t>(late)) > 0 ? until : late;
+  int32_t result = ClockDiffMs(until, late) > 0 ? until : late;
   until = 0;
   return ReturnInt(c, result);
 }

@@ -40,6 +40,9 @@ DebugLogPathResolver g_resolve = SameName;
 LocalTimeSource g_time = RealLocalTime;
 DesktopOpener g_opener = XdgOpen;
 
+// The resolver gives an engine name ("\" between folders); files open by their host path.
+std::optional<std::string> LogHostPath() { return EngineToHostPath(g_resolve("debugout.log")); }
+
 const char* ArrayLabel(int32_t type) {
   switch (type) {
     case kTypeIntArray:
@@ -72,7 +75,7 @@ void WriteDebugLog(std::string_view text) {
   std::tm t{};
   if (!g_time(t)) t = std::tm{};
   std::string line = FormatDebugLogLine(t, text);
-  AppendHostFile(g_resolve("debugout.log"), line);
+  if (std::optional<std::string> path = LogHostPath()) AppendHostFile(*path, line);
 }
 
 std::string FormatArgs(int32_t n) {
@@ -105,7 +108,7 @@ std::string FormatArgs(int32_t n) {
 
 void OpenDebugLog() {
   RunLeaveFullScreenCallback();
-  g_opener(g_resolve("debugout.log"));
+  if (std::optional<std::string> path = LogHostPath()) g_opener(*path);
 }
 
 }  // namespace sorvin

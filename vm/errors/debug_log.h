@@ -21,8 +21,9 @@ constexpr size_t kFormatArgsMax = 511;
 // Leaves full screen and opens the log with the desktop's opener (the menu command).
 void OpenDebugLog();
 
-// Seams. The path resolver maps the log's name to the file to open (start-up installs the save
-// path mapping of the file layer; by default the current folder). The local time source fills
+// Seams. The path resolver maps the log's name to the engine name of the file to open (start-up
+// installs the save path mapping of the file layer; by default the current folder), which is
+// then mapped to its host path as every file name is. The local time source fills
 // the broken-down time and returns false when it has none. The opener gets the host path.
 using DebugLogPathResolver = std::string (*)(std::string_view name);
 void SetDebugLogPathResolver(DebugLogPathResolver resolver);

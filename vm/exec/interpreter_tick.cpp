@@ -3,6 +3,7 @@
 
 #include "host/input_joystick.h"
 #include "host/input_state.h"
+#include "platform/clock_diff.h"
 #include "vm/dispatch/vm_host.h"
 #include "vm/exec/exec.h"
 #include "vm/exec/interpreter.h"
@@ -180,7 +181,7 @@ int32_t GetSleepTime() {
     int32_t until = t->frame().wait_until;
     if (until == 0) return 0;
     if (until == -1) continue;
-    int32_t left = static_cast<int32_t>(static_cast<uint32_t>(until) - static_cast<uint32_t>(now));
+    int32_t left = ClockDiffMs(until, now);
     if (left < best) best = left;
   }
   return best < 0 ? 0 : best;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host/input_state.h"
+#include "platform/clock_diff.h"
 #include "vm/dispatch/vm_host.h"
 
 namespace sorvin {
@@ -37,10 +38,8 @@ int32_t ReadLiveClock() {
 void SampleVmClock() {
   if (!g_hold) {
     g_clock = ReadLiveClock();
-  } else {
-    int32_t drift =
-        static_cast<int32_t>(static_cast<uint32_t>(ReadLiveClock()) - static_cast<uint32_t>(g_clock));
-    if (drift > kHoldDriftMs || drift < -kHoldDriftMs) g_hold = false;
+  } else if (ClockDistanceMs(ReadLiveClock(), g_clock) > kHoldDriftMs) {
+    g_hold = false;
   }
   // The input layer stamps and ages presses by this tick's clock.
   SetInputClock(g_clock);
@@ -76,7 +75,7 @@ int32_t WaitTargetAfter(int32_t ms) {
 }
 
 bool TimeWaitOver(int32_t until) {
-  int32_t d = static_cast<int32_t>(static_cast<uint32_t>(g_clock) - static_cast<uint32_t>(until));
+  int32_t d = ClockDiffMs(g_clock, until);
   return d >= 0 || d < -kClockJumpMs;
 }
 

@@ -8,6 +8,7 @@
 #include "host/input_state.h"
 #include "host/main_window.h"
 #include "host/settings_env.h"
+#include "platform/clock_diff.h"
 #include "platform/input_devices.h"
 #include "vm/exec/handler_calls.h"
 #include "vm/values/value_stack.h"
@@ -25,9 +26,7 @@ uint32_t g_button_handlers[2][kMouseButtonHandlers] = {};
 bool g_hooked = false;
 
 int32_t NowMs32() { return static_cast<int32_t>(GetInputHost().RealMs()); }
-int32_t Since(int32_t t) {
-  return static_cast<int32_t>(static_cast<uint32_t>(NowMs32()) - static_cast<uint32_t>(t));
-}
+int32_t Since(int32_t t) { return ClockDiffMs(NowMs32(), t); }
 
 // The pointer is confined to the game picture while a button is held; the picture is the
 // client area at the game's own size.
