@@ -7,6 +7,7 @@
 #include "graphics/text/font_files.h"
 #include "host/input_cursor.h"
 #include "host/input_state.h"
+#include "host/text_files.h"
 #include "vm/events/event_handlers.h"
 #include "vm/exec/interpreter.h"
 #include "vm/exec/script_thread.h"
@@ -67,6 +68,7 @@ void ExecOutSteps() {
     g_tables_live = false;
   }
   pending::ReleaseSaveSnapshot();
+  CloseAllTextFiles();
   FreeAllThreads();
   ReleaseSpriteAll();
   ReleaseEventAll();

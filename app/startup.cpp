@@ -7,11 +7,16 @@
 #include "app/shutdown.h"
 #include "platform/files.h"
 #include "platform/imgui_boxes.h"
+#include "platform/imgui_dialogs.h"
 
 namespace sorvin {
 
 int RunEngine(const TEngineOptions& options) {
-  if (options.screen_boxes) InstallScreenBoxes();
+  if (options.screen_boxes) {
+    InstallScreenBoxes();
+    InstallScreenTextEntry();
+    InstallWaitNotice();
+  }
   const std::string game_folder = options.game_folder.empty() ? "" : AbsoluteHostPath(options.game_folder);
   EngineState().command_line = options.command_line;
 

@@ -26,6 +26,8 @@ void CheckScreenSettings();
 void HoldSingleInstance();
 void CheckAbnormalEnd();
 void RegisterDataSetsWithWaitDialog();
+// The on-screen side of that wait dialog (left out in headless runs).
+void InstallWaitNotice();
 void PrepareWindowClass();
 void ReadOptionValues();
 void CreateMainWindow();

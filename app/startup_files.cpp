@@ -19,6 +19,7 @@
 #include "host/system_services.h"
 #include "platform/boxes.h"
 #include "platform/exit.h"
+#include "platform/imgui_dialogs.h"
 #include "platform/instance_lock.h"
 #include "platform/process.h"
 #include "platform/random.h"
@@ -125,6 +126,24 @@ void CheckAbnormalEnd() {
   s.win_stat = ReadEngineRegInt("WinStat", 0);
   WriteRunningFlags();
   AtExit(ClearRunningFlagIfStartFails);
+}
+
+namespace {
+// The one wait dialog start-up opens ("NAMECACHE") tells the author the data sets are being
+// indexed; it is drawn in a small window of its own, since the main window comes later.
+class WaitNoticeView : public WaitDialogView {
+ public:
+  bool Show(const void*, std::string_view) override {
+    return ShowWaitNotice(GetTitleBarSetting(),
+                          Jp("データセットのファイル一覧を作成しています。しばらくお待ちください。"));
+  }
+  void Hide() override { HideWaitNotice(); }
+};
+}  // namespace
+
+void InstallWaitNotice() {
+  static WaitNoticeView view;
+  SetWaitDialogView(&view);
 }
 
 void RegisterDataSetsWithWaitDialog() {

@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <mutex>
 
 #include "platform/sjis.h"
@@ -72,6 +74,19 @@ std::string Cp932ToUtf8Lossy(std::string_view cp932) {
     } else {
       out += "\xEF\xBF\xBD";
     }
+    i += len;
+  }
+  return out;
+}
+
+std::string Utf8ToCp932Lossy(std::string_view utf8) {
+  if (auto whole = Utf8ToCp932(utf8)) return *whole;
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    uint8_t lead = static_cast<uint8_t>(utf8[i]);
+    size_t len = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    len = std::min(len, utf8.size() - i);
+    if (auto one = Utf8ToCp932(utf8.substr(i, len))) out += *one;
     i += len;
   }
   return out;

@@ -15,6 +15,8 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 
 // Never fails: bytes that do not convert become U+FFFD (for display and logs only).
 std::string Cp932ToUtf8Lossy(std::string_view cp932);
+// Never fails: characters without a CP932 form (and broken sequences) are left out.
+std::string Utf8ToCp932Lossy(std::string_view utf8);
 
 }  // namespace sorvin
 
