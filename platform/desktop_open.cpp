@@ -5,7 +5,6 @@
 
 #include <thread>
 
-#include "platform/text_encoding.h"
 
 extern char** environ;
 
@@ -14,9 +13,9 @@ namespace {
 std::string g_opener;
 }  // namespace
 
-bool OpenWithDesktop(std::string_view target_cp932) {
+bool OpenWithDesktop(std::string_view target_utf8) {
   std::string program = g_opener.empty() ? "xdg-open" : g_opener;
-  std::string target = Cp932ToUtf8Lossy(target_cp932);
+  std::string target(target_utf8);
   char* argv[] = {program.data(), target.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
@@ -27,7 +26,7 @@ bool OpenWithDesktop(std::string_view target_cp932) {
   return true;
 }
 
-std::string SetDesktopOpener(std::string program) {
+std::string SetDesktopOpenerProgram(std::string program) {
   std::string old = std::move(g_opener);
   g_opener = std::move(program);
   return old;

@@ -7,11 +7,11 @@
 
 namespace sorvin {
 
-// CP932 target, converted to UTF-8 at the boundary. False when the opener could not be started;
-// the opener runs on by itself and is reaped in the background.
-bool OpenWithDesktop(std::string_view target_cp932);
+// A host path or address (UTF-8). False when the opener could not be started; the opener runs
+// on by itself and is reaped in the background.
+bool OpenWithDesktop(std::string_view target);
 
-// The program started in place of "xdg-open"; empty restores it. Returns the previous one.
-std::string SetDesktopOpener(std::string program);
+// The program started in place of "xdg-open" (tests); empty restores it. Returns the previous one.
+std::string SetDesktopOpenerProgram(std::string program);
 
 }  // namespace sorvin

@@ -11,6 +11,7 @@
 #include "host/system_services.h"
 #include "platform/desktop_open.h"
 #include "platform/sjis.h"
+#include "platform/text_encoding.h"
 #include "platform/text_entry.h"
 #include "vm/dispatch/builtin_families.h"
 
@@ -47,7 +48,7 @@ int drop_file_get(TBuiltinCall& c) { return ReturnString(c, GetDroppedFile()); }
 int open_url(TBuiltinCall& c) {
   std::string url = sjis::Cut("http://" + std::string(ArgString(c, 0)), 511);
   RunLeaveFullScreenCallback();
-  OpenWithDesktop(url);
+  OpenWithDesktop(Cp932ToUtf8Lossy(url));
   return ReturnInt(c, 0);
 }
 

@@ -1,18 +1,14 @@
 #include "vm/errors/debug_log.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 
 #include "host/callbacks.h"
+#include "platform/desktop_open.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
 #include "vm/exec/exec_context.h"
 #include "vm/exec/run_mode.h"
 #include "vm/values/value_stack.h"
-
-extern char** environ;
 
 namespace sorvin {
 namespace {
@@ -24,17 +20,7 @@ bool RealLocalTime(std::tm& out) {
   return localtime_r(&now, &out) != nullptr;
 }
 
-// The opener runs detached from the engine: its result is not awaited beyond the spawn.
-void XdgOpen(const std::string& path) {
-  char program[] = "xdg-open";
-  std::string arg = path;
-  char* argv[] = {program, arg.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
-  }
-}
+void XdgOpen(const std::string& path) { OpenWithDesktop(path); }
 
 DebugLogPathResolver g_resolve = SameName;
 LocalTimeSource g_time = RealLocalTime;
