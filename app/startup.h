@@ -22,6 +22,9 @@ int RunEngine(const TEngineOptions& options);
 void StartProcess();
 void FindSettingsFile(const std::string& program_folder);
 void ReadDevelopmentFolders();
+// Part of ReadDevelopmentFolders: graphics traces go to the debug log in development mode,
+// else to standard error.
+void PointGraphicsTracesAtDebugLog();
 void HoldSingleInstance();
 void CheckAbnormalEnd();
 void RegisterDataSetsWithWaitDialog();
