@@ -100,5 +100,19 @@ TEST_F(ImageLookupsTest, UnpackWithAMaskFileLooksUpEachFileOnce) {
   EXPECT_TRUE(errors().empty());
 }
 
+// A file found once and rewritten on disk before its load is looked up again, so the load reads
+// the whole new file rather than as many bytes as the old one had.
+TEST_F(ImageLookupsTest, AFileReplacedAfterItWasFoundIsLookedUpAgain) {
+  Mount({{"a.png", WritePng({.width = 1, .height = 1})}});
+  std::string file;
+  ASSERT_EQ(ResolveImageName("a", file), 0);
+  images_->Put("a.png", WritePng({.width = 40, .height = 30}));
+  TPage* page = LoadImageCopy(file);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->width, 40);
+  EXPECT_EQ(Lookups(), (Names{"a.png", "a.png"}));
+  EXPECT_TRUE(boxes_.shown().empty());
+}
+
 }  // namespace
 }  // namespace sorvin::test
