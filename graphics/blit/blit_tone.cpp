@@ -25,7 +25,8 @@ void ForEachRow24(TPage* page, const TPageRect& r, RowOp op) {
 void MultiplyPageRect(TPage* page, const TPageRect& r, uint32_t colour) {
   const unsigned k[3] = {(colour >> 16 & 255) + 1, (colour >> 8 & 255) + 1, (colour & 255) + 1};
   ForEachRow24(page, r, [&](uint8_t* q, int n) {
-    for (int i = 0; i < n; ++i) q[i] = static_cast<uint8_t>((q[i] * k[i % 3]) >> 8);
+    for (int i = 0; i < n; i += 3)  // a pixel at a time: no modulo per byte
+      for (int c = 0; c < 3; ++c) q[i + c] = static_cast<uint8_t>((q[i + c] * k[c]) >> 8);
   });
 }
 
