@@ -23,6 +23,9 @@ void StartProcess();
 void FindSettingsFile(const std::string& game_folder);
 void ReadDevelopmentFolders();
 void CheckScreenSettings();
+// Part of ReadDevelopmentFolders: graphics traces go to the debug log in development mode,
+// else to standard error.
+void PointGraphicsTracesAtDebugLog();
 void HoldSingleInstance();
 void CheckAbnormalEnd();
 void RegisterDataSetsWithWaitDialog();

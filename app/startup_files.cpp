@@ -9,6 +9,7 @@
 #include "app/settings_file_report.h"
 #include "app/shutdown.h"
 #include "app/startup.h"
+#include "graphics/pages/debug_output.h"
 #include "host/callbacks.h"
 #include "host/env_file.h"
 #include "host/file_layer.h"
@@ -24,6 +25,7 @@
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/text_encoding.h"
+#include "vm/errors/debug_log.h"
 #include "vm/exec/run_mode.h"
 
 namespace sorvin {
@@ -44,7 +46,18 @@ std::string BoxCaption() {
   return title.empty() ? std::string(GetTitleBarSetting()) : title;
 }
 
+// The log ends every line itself; a trace's own line end would leave a blank line.
+void WriteGraphicsTrace(const char* text) {
+  std::string_view line(text);
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  WriteDebugLog(line);
+}
+
 }  // namespace
+
+void PointGraphicsTracesAtDebugLog() {
+  SetGraphicsDebugSink(GetRunMode() == kRunDevelopment ? WriteGraphicsTrace : nullptr);
+}
 
 void StartProcess() {
   AtExit(ReleaseMainWindow);
@@ -84,6 +97,7 @@ void CheckScreenSettings() {
 void ReadDevelopmentFolders() {
   LoadEnvFile(kSettingsFileName);
   SetMainWindowTitleSource(BoxCaption);
+  PointGraphicsTracesAtDebugLog();
   TEngineState& s = EngineState();
   s.save_folder.clear();
   s.disk_cache_folder.clear();

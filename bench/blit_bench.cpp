@@ -119,6 +119,23 @@ const TOpCase kOps[] = {
      [](const Pages& p, Size s) {
        AddCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 128);
      }},
+    // The tones of the box built-ins read and write each byte in place.
+    {"Multiply", 6,
+     [](const Pages& p, Size s) {
+       MultiplyPageRect(p.dst24, {0, 0, s.w, s.h}, 0x80C0FF);
+     }},
+    {"Invert", 6,
+     [](const Pages& p, Size s) {
+       InvertPageRect(p.dst24, {0, 0, s.w, s.h});
+     }},
+    {"Sepia", 6,
+     [](const Pages& p, Size s) {
+       SepiaPageRect(p.dst24, {0, 0, s.w, s.h}, 0x102040, 0xF0D0A0, 0);
+     }},
+    {"SepiaBlend", 6,
+     [](const Pages& p, Size s) {
+       SepiaPageRect(p.dst24, {0, 0, s.w, s.h}, 0x102040, 0xF0D0A0, 129);
+     }},
     // Scale 1.25 about the centre writes the whole destination from 0.8 of the source.
     {"BilinearScale", 6,
      [](const Pages& p, Size s) {

@@ -56,7 +56,7 @@ constexpr KindRule kRules[] = {
 // Every step runs on the main thread: a box asked for on another thread (the sound streaming
 // thread's errors) is done there while the asking thread waits, so the screen-mode switch and
 // quitting never happen on a worker.
-BoxAnswer RunBox(Kind kind, const std::string& text) {
+BoxAnswer RunBox(Kind kind, const std::string& text, const char* caption = nullptr) {
   const KindRule& rule = kRules[static_cast<int>(kind)];
   BoxAnswer answer = DeclineAnswer(rule.buttons);
   RunOnMainThread([&] {
@@ -66,7 +66,8 @@ BoxAnswer RunBox(Kind kind, const std::string& text) {
       RunPreDialogCallback();
     if (Window* w = GetMainWindow()) w->Raise();
     if (rule.to_clipboard) AppendClipboardText(text);
-    answer = ShowBox(BoxRequest{GetBoxCaption(), text, rule.buttons, rule.icon});
+    answer =
+        ShowBox(BoxRequest{caption ? std::string(caption) : GetBoxCaption(), text, rule.buttons, rule.icon});
     if (kind == Kind::kFatal && answer != BoxAnswer::kRetry) {
       RunQuitCallback();
       QuitProcess(-1);
@@ -92,6 +93,8 @@ void ShowError(const char* format, ...) {
   SORVIN_BOX_TEXT(text);
   RunBox(Kind::kError, text);
 }
+
+void ShowCaptionedError(const char* caption, const char* text) { RunBox(Kind::kError, text, caption); }
 
 void ShowWarning(const char* format, ...) {
   SORVIN_BOX_TEXT(text);

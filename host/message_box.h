@@ -14,6 +14,8 @@ namespace sorvin {
 // Retry returns; Cancel runs the quit callback and ends the process with exit code -1.
 void ShowFatalError(const char* format, ...) SORVIN_PRINTF(1, 2);
 void ShowError(const char* format, ...) SORVIN_PRINTF(1, 2);
+// An error box under its own caption instead of the window title (a reader's failure box).
+void ShowCaptionedError(const char* caption, const char* text);
 void ShowWarning(const char* format, ...) SORVIN_PRINTF(1, 2);
 void ShowInfo(const char* format, ...) SORVIN_PRINTF(1, 2);
 // 1 for Yes, else 0.

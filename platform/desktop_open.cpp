@@ -5,7 +5,6 @@
 
 #include <thread>
 
-
 extern char** environ;
 
 namespace sorvin {

@@ -32,13 +32,9 @@ void BlendCopy(const TPage* src, const TPageRect& s, TPage* dst, const TPageRect
   }
 }
 
-void MaskedBlendCopy(const TPage* src, const TPageRect& s, TPage* dst, const TPageRect& d, int level) {
-  if (dst->is8 || !CopyRectsInside(src, s, dst, d)) return;
-  const TPage* mask = GetMaskPage(src);
-  if (!mask) {
-    BlendCopy(src, s, dst, d, level);
-    return;
-  }
+namespace {
+void BlendThroughMask(const TPage* src, const TPage* mask, const TPageRect& s, TPage* dst, const TPageRect& d,
+                      int level) {
   if (level < 255) {
     const int l = ClampLevel(level);
     ForEachRowPair(src, s, dst, d, true, [&](int r, uint8_t* to, const uint8_t* from) {
@@ -51,6 +47,24 @@ void MaskedBlendCopy(const TPage* src, const TPageRect& s, TPage* dst, const TPa
     });
   }
   MultiplyDestinationMask(mask, s, dst, d);
+}
+}  // namespace
+
+void MaskedBlendCopy(const TPage* src, const TPageRect& s, TPage* dst, const TPageRect& d, int level) {
+  if (dst->is8 || !CopyRectsInside(src, s, dst, d)) return;
+  if (const TPage* mask = GetMaskPage(src)) {
+    BlendThroughMask(src, mask, s, dst, d, level);
+  } else {
+    BlendCopy(src, s, dst, d, level);
+  }
+}
+
+bool MaskedBlendCopyThrough(const TPage* src, const TPage* mask, const TPageRect& s, TPage* dst,
+                            const TPageRect& d, int level) {
+  if (!mask || !mask->is8 || mask->width != src->width || mask->height != src->height || mask == src)
+    return false;
+  if (!dst->is8 && CopyRectsInside(src, s, dst, d)) BlendThroughMask(src, mask, s, dst, d, level);
+  return true;
 }
 
 void AddCopy(const TPage* src, const TPageRect& s, TPage* dst, const TPageRect& d, int level) {

@@ -26,11 +26,24 @@ void BlendCopy(const TPage* src, const TPageRect& s, TPage* dst, const TPageRect
 // Through the source's mask page (a source without one falls back to BlendCopy); the
 // destination's mask page, if any, is multiplied by the source mask whatever the level.
 void MaskedBlendCopy(const TPage* src, const TPageRect& s, TPage* dst, const TPageRect& d, int level);
+// As MaskedBlendCopy through a mask lent for this one copy, so that a shared picture is never
+// changed. False, drawing nothing, unless the mask is an 8-bit page of the source's size.
+bool MaskedBlendCopyThrough(const TPage* src, const TPage* mask, const TPageRect& s, TPage* dst,
+                            const TPageRect& d, int level);
 // 24->24: dst = min(255, dst + ((src * k) >> 8)), k = 255 - level clamped to 0..255.
 void AddCopy(const TPage* src, const TPageRect& s, TPage* dst, const TPageRect& d, int level);
 // An 8-bit coverage page paints the colour onto a 24-bit page; updates its mask page.
 void FillThroughMask(const TPage* coverage, const TPageRect& s, TPage* dst, const TPageRect& d,
                      uint32_t colour);
+
+// Per-byte tones of a 24-bit rectangle (an 8-bit page is left alone): each byte times its
+// colour byte + 1, over 256; and 255 minus each byte.
+void MultiplyPageRect(TPage* page, const TPageRect& r, uint32_t colour);
+void InvertPageRect(TPage* page, const TPageRect& r);
+// The sepia tone between two colours by each pixel's brightness; keep 0 gives the tone alone,
+// keep 1..256 blends it: (keep * old + tone * (257 - keep)) / 256. An 8-bit page changes its
+// whole palette instead (the rectangle is not used).
+void SepiaPageRect(TPage* page, const TPageRect& r, uint32_t dark, uint32_t light, int keep);
 
 // 8->8 plane products.
 void MulCopy8(const TPage* src, const TPageRect& s, TPage* dst, const TPageRect& d);

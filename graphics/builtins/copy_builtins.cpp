@@ -115,15 +115,7 @@ int grp_alfa_tabled_copy(TBuiltinCall& c) {
   if (ClipCopyRects(a.src, &a.s, a.dst, &a.d)) return ReturnInt(c, 0);
   TPage* m = MakeMappedPage8(base, table);
   // The mask stands in for the source's own only when it covers the whole source picture.
-  if (m && m->width == a.src->width && m->height == a.src->height) {
-    const THandle old_mask = a.src->mask;
-    const int32_t old_owns = a.src->ownsMask;
-    AttachMaskPage(a.src, m, false);
-    MaskedBlendCopy(a.src, a.s, a.dst, a.d, 0);
-    a.src->mask = old_mask;
-    a.src->ownsMask = old_owns;
-    MarkDirtyRect(a.dst, a.d);
-  }
+  if (MaskedBlendCopyThrough(a.src, m, a.s, a.dst, a.d, 0)) MarkDirtyRect(a.dst, a.d);
   FreePage(m, true);
   return ReturnInt(c, 0);
 }

@@ -94,28 +94,16 @@ int pic_unpack(TBuiltinCall& c) {
     ReportScriptError(Jp("pic_unpack : ファイル[%s]を8bitページに転送しています"), name.c_str());
     return ReturnInt(c, 0);
   }
-  TPageRect s{0, 0, ImageSize(file, true), ImageSize(file, false)};
-  TPageRect d{ArgIntOr(c, 2, 0), ArgIntOr(c, 3, 0), 0, 0};
-  // The mask is a caller-owned copy loaded first, so that no later cache insertion can evict the
-  // shared picture while it is in use.
-  std::string mask_file;
-  TPage* mk = nullptr;
-  if (!page->is8 && ResolveImageName(MaskImageName(file), mask_file) == 0) mk = LoadImageCopy(mask_file);
-  TPage* img = LoadImageShared(file);
-  if (img && ClipCopyRects(img, &s, page, &d) == 0) {
-    const THandle old_mask = img->mask;
-    const int32_t old_owns = img->ownsMask;
-    if (mk && AttachMaskPage(img, mk, false)) {
-      MaskedBlendCopy(img, s, page, d, 0);
-    } else {
-      CopyPageRect(img, s, page, d);
+  TImageWithMask image = LoadImageWithMask(file, !page->is8);
+  if (TPage* img = image.picture) {
+    TPageRect s{0, 0, img->width, img->height};
+    TPageRect d{ArgIntOr(c, 2, 0), ArgIntOr(c, 3, 0), 0, 0};
+    if (ClipCopyRects(img, &s, page, &d) == 0) {
+      if (!MaskedBlendCopyThrough(img, image.mask, s, page, d, 0)) CopyPageRect(img, s, page, d);
+      MarkDirtyRect(page, d);
     }
-    img->mask = old_mask;
-    img->ownsMask = old_owns;
-    MarkDirtyRect(page, d);
   }
-  FreePage(img, false);
-  FreePage(mk, false);
+  FreeImageWithMask(image);
   return ReturnInt(c, 0);
 }
 

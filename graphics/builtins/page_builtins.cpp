@@ -170,12 +170,7 @@ int grp_mulboxfill(TBuiltinCall& c) {
   TPage* p = Page24Rect(c, "grp_mulboxfill : ページが存在しません",
                         "grp_mulboxfill : 256色には対応していません。", &r);
   if (!p) return ReturnInt(c, 0);
-  uint32_t colour = static_cast<uint32_t>(ArgInt(c, 5));
-  const unsigned k[3] = {(colour >> 16 & 255) + 1, (colour >> 8 & 255) + 1, (colour & 255) + 1};
-  for (int y = r.y; y < r.y + r.h; ++y) {
-    uint8_t* q = p->Row(y) + 3 * r.x;
-    for (int i = 0; i < 3 * r.w; ++i) q[i] = static_cast<uint8_t>((q[i] * k[i % 3]) >> 8);
-  }
+  MultiplyPageRect(p, r, static_cast<uint32_t>(ArgInt(c, 5)));
   MarkDirtyRect(p, r);
   return ReturnInt(c, 0);
 }
@@ -185,21 +180,9 @@ int grp_reverse(TBuiltinCall& c) {
   TPage* p =
       Page24Rect(c, "grp_reverse : ページが存在しません", "grp_reverse : 256色には対応していません。", &r);
   if (!p) return ReturnInt(c, 0);
-  for (int y = r.y; y < r.y + r.h; ++y) {
-    uint8_t* q = p->Row(y) + 3 * r.x;
-    for (int i = 0; i < 3 * r.w; ++i) q[i] = static_cast<uint8_t>(255 - q[i]);
-  }
+  InvertPageRect(p, r);
   MarkDirtyRect(p, r);
   return ReturnInt(c, 0);
-}
-
-void SepiaPixel(uint8_t* bgr, const int c1[3], const int c2[3], bool blend, int k) {
-  const int l = bgr[0] + 4 * bgr[1] + 2 * bgr[2] + 1;
-  const int a = 2049 - l;
-  for (int i = 0; i < 3; ++i) {
-    int m = (a * c1[i] + l * c2[i]) >> 11;
-    bgr[i] = static_cast<uint8_t>(blend ? (k * bgr[i] + m * (257 - k)) / 256 : m);
-  }
 }
 
 int grp_sepia(TBuiltinCall& c) {
@@ -207,19 +190,13 @@ int grp_sepia(TBuiltinCall& c) {
   if (!p) return PageError("grp_sepia : ページが存在しません"), ReturnInt(c, 0);
   TPageRect r = ArgRect(c, 1);
   if (ClipRectToPage(p, &r)) return ReturnInt(c, 0);
-  uint32_t a = static_cast<uint32_t>(ArgInt(c, 5)), b = static_cast<uint32_t>(ArgInt(c, 6));
-  const int c1[3] = {int(a >> 16 & 255), int(a >> 8 & 255), int(a & 255)};
-  const int c2[3] = {int(b >> 16 & 255), int(b >> 8 & 255), int(b & 255)};
-  const bool blend = c.argc > 7;
-  const int k = blend ? std::clamp(ArgInt(c, 7), 0, 255) + 1 : 256;  // t clamped: bytes never wrap
+  const int keep = c.argc > 7 ? std::clamp(ArgInt(c, 7), 0, 255) + 1 : 0;  // t clamped: bytes never wrap
+  SepiaPageRect(p, r, static_cast<uint32_t>(ArgInt(c, 5)), static_cast<uint32_t>(ArgInt(c, 6)), keep);
   if (p->is8) {
-    for (int i = 0; i < 256; ++i) SepiaPixel(&p->palette[i].blue, c1, c2, blend, k);
     MarkAll(p);  // the palette changes the whole picture
-    return ReturnInt(c, 0);
+  } else {
+    MarkDirtyRect(p, r);
   }
-  for (int y = r.y; y < r.y + r.h; ++y)
-    for (int x = r.x; x < r.x + r.w; ++x) SepiaPixel(p->Row(y) + 3 * x, c1, c2, blend, k);
-  MarkDirtyRect(p, r);
   return ReturnInt(c, 0);
 }
 

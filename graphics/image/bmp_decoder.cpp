@@ -4,9 +4,9 @@
 
 #include "graphics/image/image_bytes.h"
 #include "graphics/image/image_decoders.h"
+#include "graphics/image/image_file.h"
 #include "graphics/image/image_names.h"
 #include "graphics/pages/image_limits.h"
-#include "host/file_layer.h"
 #include "platform/byte_reader.h"
 #include "platform/sjis.h"
 
@@ -139,7 +139,7 @@ namespace {
 // picture itself (its colour page, else its 8-bit page).
 TPage* BmpPageFor(std::string_view name) {
   TImageRequest r = ParseImageRequest(name);
-  if (!DataFileExists(r.file)) return nullptr;
+  if (!ImageFileExists(r.file)) return nullptr;
   if (sjis::CompareIgnoreCase(r.file, g_bmp.name) != 0) DecodeBmp(r.file);
   TPage* colour = g_bmp.Colour();
   if (r.mask) return colour ? g_bmp.Plane8() : nullptr;

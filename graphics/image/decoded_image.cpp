@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "graphics/image/image_file.h"
 #include "graphics/image/image_names.h"
-#include "host/file_layer.h"
 
 namespace sorvin {
 
@@ -26,7 +26,7 @@ TPage* CopyPagePixels(const TPage* page, bool keep) {
 }
 
 int TRequestQueries::Exists(std::string_view name) const {
-  if (!ParseImageRequest(name).mask) return DataFileExists(name);
+  if (!ParseImageRequest(name).mask) return ImageFileExists(name) ? 1 : 0;
   return page_for(name) ? 1 : 0;
 }
 

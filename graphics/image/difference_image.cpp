@@ -3,9 +3,9 @@
 
 #include "graphics/image/image_cache.h"
 #include "graphics/image/image_decoders.h"
+#include "graphics/image/image_file.h"
 #include "graphics/image/image_names.h"
 #include "graphics/pages/page_store.h"
-#include "host/file_layer.h"
 #include "host/message_box.h"
 #include "platform/sjis.h"
 #include "platform/text_encoding.h"
@@ -62,7 +62,7 @@ void MergeDifferenceImage(TPage* page, std::string_view own_file) {
   own.folder.clear();
   ChainLink self(JoinImageName(own));
   const std::string file = BaseFileName(stored);
-  if (!DataFileExists(file)) {
+  if (!ImageFileExists(file)) {
     ShowFatalError(Jp("差分元画像[%s]が存在しません"), file.c_str());
     return;
   }

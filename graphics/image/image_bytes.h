@@ -35,7 +35,4 @@ void ResetBmpDecoderForTesting();
 void ResetPngDecoderForTesting();
 void ResetQvDecodersForTesting();
 
-// Reads a whole data file without asking; false when it is not found.
-bool ReadImageFile(std::string_view name, std::string& out);
-
 }  // namespace sorvin

@@ -5,9 +5,9 @@
 
 #include "graphics/image/decoded_image.h"
 #include "graphics/image/image_decoders.h"
+#include "graphics/image/image_file.h"
 #include "graphics/image/image_names.h"
 #include "graphics/pages/page_store.h"
-#include "host/file_layer.h"
 #include "host/system_services.h"
 #include "platform/sjis.h"
 
@@ -104,9 +104,9 @@ int ResolveImageName(std::string_view name, std::string& out) {
     found = 0;
   else if (BmpExists(candidates[1]))
     found = 1;
-  else if (DataFileExists(candidates[2]))
+  else if (ImageFileExists(candidates[2]))
     found = 2;
-  else if (DataFileExists(candidates[3]))
+  else if (ImageFileExists(candidates[3]))
     found = 3;
   if (found < 0) {
     out = base;

@@ -34,6 +34,15 @@ TPage* LoadImageCopy(std::string_view file);
 // As LoadImageCopy, but a hit gives the cached page itself: read it only, and free it with
 // FreePage without force (which spares a cached page). Any later cache insertion may evict it.
 TPage* LoadImageShared(std::string_view file);
+// The picture as LoadImageShared gives it and, when asked, the image of its mask name as a
+// caller-owned copy. The mask is loaded first, so that its cache insertion cannot evict the
+// shared picture while it is in use. Either may be null; FreeImageWithMask frees both.
+struct TImageWithMask {
+  TPage* picture = nullptr;
+  TPage* mask = nullptr;
+};
+TImageWithMask LoadImageWithMask(std::string_view file, bool with_mask);
+void FreeImageWithMask(TImageWithMask& image);
 int IsImage24Bit(std::string_view file);
 // The cached page of a base name, for size queries only; null when not cached. Counts nothing.
 TPage* LoadCachedPageForSize(std::string_view base);

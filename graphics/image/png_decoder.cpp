@@ -5,11 +5,11 @@
 
 #include "graphics/image/image_bytes.h"
 #include "graphics/image/image_decoders.h"
+#include "graphics/image/image_file.h"
 #include "graphics/image/image_names.h"
 #include "graphics/image/png_rows.h"
 #include "graphics/pages/image_limits.h"
-#include "host/file_layer.h"
-#include "platform/boxes.h"
+#include "host/message_box.h"
 #include "platform/sjis.h"
 #include "platform/text_encoding.h"
 
@@ -32,11 +32,8 @@ void PngErrorQuietly(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void PngWarningQuietly(png_structp, png_const_charp) {}
 
 void ShowPngError() {
-  BoxRequest box;
-  box.caption = Jp("PNG エラー");
-  box.text = box.caption;
-  box.icon = BoxIcon::kStop;
-  ShowBox(box);
+  const char* text = Jp("PNG エラー");
+  ShowCaptionedError(text, text);
 }
 
 void ReadPng(std::string_view bytes, TDecodedImage& out, PngStructs& s) {
@@ -89,7 +86,7 @@ void ReadPng(std::string_view bytes, TDecodedImage& out, PngStructs& s) {
 
 TPage* PngPageFor(std::string_view name) {
   TImageRequest r = ParseImageRequest(name);
-  if (!DataFileExists(r.file)) return nullptr;  // a query is no reason for an error box
+  if (!ImageFileExists(r.file)) return nullptr;  // a query is no reason for an error box
   DecodePng(r.file);
   return r.mask ? g_png.Plane8() : g_png.Colour();
 }

@@ -6,10 +6,10 @@
 
 #include "graphics/image/image_bytes.h"
 #include "graphics/image/image_decoders.h"
+#include "graphics/image/image_file.h"
 #include "graphics/image/qv_lz.h"
 #include "graphics/pages/image_limits.h"
 #include "host/crc32.h"
-#include "host/file_layer.h"
 #include "platform/byte_reader.h"
 #include "platform/sjis.h"
 
@@ -123,8 +123,6 @@ TPage* DecodeQv8Bytes(std::string_view bytes) {
   return DecodeInto(page, kQv8Codec, DataAt(bytes, kQv8HeaderSize));
 }
 
-bool ReadImageFile(std::string_view name, std::string& out) { return ReadDataFile(name, out); }
-
 TPage* DecodeQvt(std::string_view name) {
   std::string bytes;
   if (!ReadImageFile(name, bytes)) return nullptr;
@@ -151,16 +149,8 @@ void ReadImageHeader(std::string_view name) {
   if (name == g_header.name) return;
   g_header = HeaderCache{std::string(name)};
   // Only the first 788 bytes count, and only as far as the file goes.
-  std::string head(kQv8HeaderSize, '\0');
-  std::FILE* f = OpenDataFile(name, "rb");
-  size_t got = 0;
-  if (f) {
-    int32_t size = GetDataFileSize(name);
-    size_t want = std::min<size_t>(kQv8HeaderSize, size > 0 ? static_cast<size_t>(size) : 0);
-    got = std::fread(head.data(), 1, want, f);
-    std::fclose(f);
-  }
-  head.resize(got);
+  std::string head;
+  ReadImageFileHead(name, kQv8HeaderSize, head);
   if (!ReadQvSize(head, &g_header.width, &g_header.height)) g_header = HeaderCache{};
 }
 
@@ -191,6 +181,7 @@ void ResetQvDecodersForTesting() {
 }
 
 void ResetImageDecodersForTesting() {
+  ForgetImageFilesForTesting();
   ResetBmpDecoderForTesting();
   ResetPngDecoderForTesting();
   ResetQvDecodersForTesting();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/text_encoding.h"
 #include "tests/graphics/image_fixture.h"
 #include "tests/support/archive_writer.h"
 
@@ -113,6 +114,8 @@ TEST_F(BmpPngTest, PngKindsAndErrors) {
     EXPECT_EQ(GetPngWidth(bad), 0) << bad;  // the same name again: no second box
     ASSERT_EQ(boxes_.shown().size(), before + 1) << bad;
     EXPECT_EQ(boxes_.TextsUtf8().back(), "PNG エラー");
+    EXPECT_EQ(boxes_.shown().back().caption, Jp("PNG エラー"));  // its own caption, not the title
+    EXPECT_EQ(boxes_.shown().back().icon, BoxIcon::kStop);
   }
 }
 
