@@ -21,8 +21,8 @@ void RestoreStoredMusic();
 // The built-in starts; false when the sound device is unavailable (nothing was done).
 bool PlayVoiceDirect(std::string_view file, int32_t loop);
 bool PlayEffect(int index, std::string_view file, std::string_view loop_file, int32_t loop, bool intro);
-bool PlayBankVoice(TNumberedChannel& channel, std::string_view file, int32_t loop);
-bool PlayBankSound(TNumberedChannel& channel, std::string_view file, int32_t loop);
+// A numbered channel of the voice_ch bank (voice) or the sound_ch bank.
+bool PlayBankChannel(TNumberedChannel& channel, std::string_view file, int32_t loop, bool voice);
 
 // "sound", "sound2", "sound3", "sound4".
 const char* EffectChannelName(int index);

@@ -124,31 +124,20 @@ bool PlayEffect(int index, std::string_view file, std::string_view loop_file, in
   return true;
 }
 
-bool PlayBankVoice(TNumberedChannel& n, std::string_view file, int32_t loop) {
+bool PlayBankChannel(TNumberedChannel& n, std::string_view file, int32_t loop, bool voice) {
   if (InitDirectSound() != 0) return false;
-  TChannelBank& bank = SoundChannels().voice_bank;
+  TChannelBank& bank = voice ? SoundChannels().voice_bank : SoundChannels().sound_bank;
   StopStream(n.id);
   n.id = 0;
   n.name = ChannelName(file);
   std::string resolved;
-  if (ResolveOrReportSound(file, "voice_ch", resolved) && IsFemaleVoiceOn() && !IsSkipping()) {
-    if (n.pending_pan != 0) SetNextStreamPan(n.pending_pan);
-    n.id = PlayStream(resolved, ChannelVolume(VoiceMaster(), bank.next_volume), loop);
+  // Voices of the bank follow the female switch and skipping; its effects, forced skip only.
+  const bool on = voice ? IsFemaleVoiceOn() && !IsSkipping() : IsSoundOn() && !IsForcedSkip();
+  if (ResolveOrReportSound(file, voice ? "voice_ch" : "sound_ch", resolved) && on) {
+    if (voice && n.pending_pan != 0) SetNextStreamPan(n.pending_pan);
+    n.id = PlayStream(resolved, ChannelVolume(voice ? VoiceMaster() : SoundMaster(), bank.next_volume), loop);
   }
   n.pending_pan = 0;
-  bank.next_volume = kFullLevel;
-  return true;
-}
-
-bool PlayBankSound(TNumberedChannel& n, std::string_view file, int32_t loop) {
-  if (InitDirectSound() != 0) return false;
-  TChannelBank& bank = SoundChannels().sound_bank;
-  StopStream(n.id);
-  n.id = 0;
-  n.name = ChannelName(file);
-  std::string resolved;
-  if (ResolveOrReportSound(file, "sound_ch", resolved) && IsSoundOn() && !IsForcedSkip())
-    n.id = PlayStream(resolved, ChannelVolume(SoundMaster(), bank.next_volume), loop);
   bank.next_volume = kFullLevel;
   return true;
 }

@@ -67,13 +67,8 @@ TNumberedChannel* ArgChannel(const TBuiltinCall& c, const char* name) {
 TNumberedChannel* ArgChannel(const TBuiltinCall& c) { return ArgChannel(c, c.row->name); }
 
 int voice_ch(TBuiltinCall& c) {
-  if (TNumberedChannel* n = ArgChannel(c)) {
-    if (IsVoiceBank(c)) {
-      PlayBankVoice(*n, ArgString(c, 1), ArgIntOr(c, 2, 0));
-    } else {
-      PlayBankSound(*n, ArgString(c, 1), ArgIntOr(c, 2, 0));
-    }
-  }
+  if (TNumberedChannel* n = ArgChannel(c))
+    PlayBankChannel(*n, ArgString(c, 1), ArgIntOr(c, 2, 0), IsVoiceBank(c));
   return ReturnInt(c, 0);
 }
 
