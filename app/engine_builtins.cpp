@@ -4,6 +4,8 @@
 #include "graphics/builtins/font_builtins.h"
 #include "graphics/builtins/page_builtins.h"
 #include "graphics/builtins/sprite_builtins.h"
+#include "sound/builtins/builtin_families.h"
+#include "sound/sound_channels.h"
 #include "vm/dispatch/builtin_families.h"
 #include "vm/dispatch/vm_services.h"
 
@@ -45,8 +47,12 @@ std::span<const TBuiltinFamily* const> EngineBuiltinFamilies() {
       &kFontBuiltins,
       &kMessageBuiltins,
       &kHistoryBuiltins,
+      // Sound
+      &kMusicBuiltins,
+      &kVoiceBuiltins,
+      &kEffectBuiltins,
+      &kSoundBankBuiltins,
       // Subsystems without a built-in library of their own yet
-      &kSoundBuiltins,
       &kMovieBuiltins,
       &kMahjongBuiltins,
       &kDialogBuiltins,
@@ -59,6 +65,7 @@ bool RegisterEngineBuiltins() {
   const bool ok = RegisterBuiltinFamilies(EngineBuiltinFamilies());
   InstallSpriteVmClock();
   InstallFontServices();
+  InstallSoundSettingsLink();
   return ok;
 }
 

@@ -1,7 +1,7 @@
 #include "app/pending_steps.h"
 
+#include "sound/sound_channels.h"
 #include "sound/sound_device.h"
-#include "sound/sound_stream.h"
 
 namespace sorvin::pending {
 
@@ -26,10 +26,9 @@ void DisableIme() {}
 void FitWindowToWorkArea() {}
 
 void InitDirectSound() { sorvin::InitDirectSound(); }
-// The channels themselves are not built yet; their reset already stops every stream.
-void ResetSoundChannels() { InitDDS(); }
+void ResetSoundChannels() { sorvin::ResetSoundChannels(); }
 void CloseMovie() {}
-void KeepSoundOnNextReset() {}
+void KeepSoundOnNextReset() { sorvin::KeepSoundOnNextReset(); }
 
 void AttachDebugger(std::string_view) {}
 

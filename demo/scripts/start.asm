@@ -1,4 +1,5 @@
-; The demo game: a picture, a ball that glides across it, a wait for a click or a key, the end.
+; The demo game: a tune, a picture, a ball that glides across it, a wait for a click or a key,
+; the end.
 ; Built-in arguments are pushed last first, so the first argument is on top.
 .entry main
 .func $init@GLOBAL init
@@ -7,6 +8,10 @@ init:
   return
 
 main:
+  ; the tune loops until the end
+  push_int 1
+  push_str "tune"
+  syscall_discard music 2
   push_str "bg"
   syscall sprite_create_file 1
   setd.let.i @bg

@@ -1,7 +1,9 @@
 // The demo game's build tool:
 //   demo_tool pictures DIR          writes the demo's pictures into DIR
+//   demo_tool tune FILE             writes the demo's music, a short looping tune, as a WAV file
 //   demo_tool builtins FILE         writes the engine's built-in names and ids for sorvasm
 //   demo_tool pack ARCHIVE FILE...  packs files (by their base names) into a data-set archive
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -65,6 +67,37 @@ int Pictures(const std::string& dir) {
   return WriteFile(dir + "/bg.png", Background(640, 480)) && WriteFile(dir + "/ball.png", Ball(64)) ? 0 : 1;
 }
 
+void PutLe(std::string& s, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// Eight soft notes of a quarter second, 16-bit mono at 22050 Hz; the end meets the start.
+std::string Tune() {
+  constexpr uint32_t kRate = 22050, kNote = kRate / 4;
+  const double notes[] = {392.0, 440.0, 493.9, 587.3, 493.9, 440.0, 392.0, 293.7};
+  std::string data;
+  for (double hz : notes) {
+    for (uint32_t i = 0; i < kNote; ++i) {
+      const double envelope = std::min(1.0, 8.0 * (kNote - i) / kNote) * std::min(1.0, 40.0 * i / kNote);
+      PutLe(data, static_cast<uint16_t>(std::lround(6000 * envelope * std::sin(2 * M_PI * hz * i / kRate))),
+            2);
+    }
+  }
+  std::string wav = "RIFF";
+  PutLe(wav, static_cast<uint32_t>(36 + data.size()), 4);
+  wav += "WAVEfmt ";
+  PutLe(wav, 16, 4);
+  PutLe(wav, 1, 2);  // PCM
+  PutLe(wav, 1, 2);  // mono
+  PutLe(wav, kRate, 4);
+  PutLe(wav, kRate * 2, 4);
+  PutLe(wav, 2, 2);
+  PutLe(wav, 16, 2);
+  wav += "data";
+  PutLe(wav, static_cast<uint32_t>(data.size()), 4);
+  return wav + data;
+}
+
 int Builtins(const std::string& file) {
   sorvin::RegisterEngineBuiltins();
   std::string text;
@@ -94,7 +127,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> a(argv + 1, argv + argc);
   if (a.size() == 2 && a[0] == "pictures") return Pictures(a[1]);
   if (a.size() == 2 && a[0] == "builtins") return Builtins(a[1]);
+  if (a.size() == 2 && a[0] == "tune") return WriteFile(a[1], Tune()) ? 0 : 1;
   if (a.size() >= 3 && a[0] == "pack") return Pack(a[1], {a.begin() + 2, a.end()});
-  std::fprintf(stderr, "usage: demo_tool pictures DIR | builtins FILE | pack ARCHIVE FILE...\n");
+  std::fprintf(stderr, "usage: demo_tool pictures DIR | tune FILE | builtins FILE | pack ARCHIVE FILE...\n");
   return 2;
 }
