@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/engine_builtins.h"
 #include "platform/settings_store.h"
 #include "tests/support/archive_writer.h"
 #include "tests/support/assembler.h"
@@ -26,6 +27,14 @@ std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
+// Scripts may call built-ins by name: the engine's own list gives their ids.
+std::optional<uint32_t> EngineBuiltinId(std::string_view name) {
+  for (const TBuiltinFamily* f : EngineBuiltinFamilies())
+    for (const TBuiltinRow& r : f->rows)
+      if (name == r.name) return r.id;
+  return std::nullopt;
+}
+
 }  // namespace
 
 GameFixture::GameFixture() {
@@ -36,7 +45,9 @@ GameFixture::GameFixture() {
 
 void GameFixture::WriteGame(const std::string& start_asm, bool archive, const std::string& extra_env) {
   std::string env = "TITLEBAR " + title_ + "\nCLIENT_WIDTH 320\nCLIENT_HEIGHT 240\n" + extra_env;
-  std::string object = AssembleOrFail(start_asm);
+  AsmOptions names;
+  names.builtin_id = EngineBuiltinId;
+  std::string object = AssembleOrFail(start_asm, names);
   if (archive) {
     std::filesystem::create_directories(root_.Path("game"));
     WriteArchiveFile(root_.Path("game/update.arc"), ArcVersion::kV2,
