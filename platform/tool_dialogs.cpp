@@ -49,6 +49,7 @@ int32_t DrawControls(ToolDialogSpec& spec) {
   ImGui::Begin("###sorvin_tool_dialog", nullptr,
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
+  if (spec.font_pixels > 0) ImGui::SetWindowFontScale(spec.font_pixels / ImGui::GetFontSize());
   for (const auto& t : spec.texts) {
     ImGui::SetCursorPos(ImVec2(static_cast<float>(t.x), static_cast<float>(t.y)));
     ImGui::PushTextWrapPos(static_cast<float>(t.x + t.w));

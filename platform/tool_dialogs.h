@@ -41,6 +41,7 @@ struct ToolDialogSpec {
   std::vector<ToolDialogCheck> checks;
   std::vector<ToolDialogButton> buttons;
   int32_t default_button = 0;  // the id Enter stands for; 0 for none
+  float font_pixels = 0;       // the text's height; 0 for the UI face's own size
 };
 
 // The command of the window's close button.

@@ -7,6 +7,8 @@ namespace sorvin {
 namespace {
 
 constexpr int32_t kOkId = 1, kCancelId = 2;
+// The dialogs' 9-point face at 96 dots per inch, which their unit sizes are measured in.
+constexpr float kDialogFontPixels = 12.0f;
 
 ToolDialogButton ButtonAt(int32_t id, std::string label, const TPixelRect& r) {
   return {id, std::move(label), r.x, r.y, r.w, r.h};
@@ -19,6 +21,7 @@ ToolDialogSpec MainDialogSpec(const TMainDialog& dialog) {
   spec.title = dialog.title();
   spec.width = kMainDialogWidth;
   spec.height = kMainDialogHeight;
+  spec.font_pixels = kDialogFontPixels;
   if (const TPage* p = dialog.picture(); p && !p->is8) {
     spec.picture = {p->bits, p->width, p->height, p->stride, dialog.picture_x(), dialog.picture_y()};
   }
@@ -41,6 +44,7 @@ ToolDialogSpec ConfirmDialogSpec(const std::string& folder) {
   TPixelRect size = DialogUnitsToPixels(0, 0, 215, 89);
   spec.width = size.w;
   spec.height = size.h;
+  spec.font_pixels = kDialogFontPixels;
   TPixelRect text = DialogUnitsToPixels(9, 10, 197, 45);
   spec.texts.push_back({FormatJp("フォルダ[%s]のファイルを削除します。\nよろしいですか？", folder), text.x,
                         text.y, text.w, text.h});
