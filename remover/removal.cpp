@@ -18,11 +18,6 @@ namespace {
 // The files every install carries besides those "[delfiles]" lists.
 constexpr const char* kInstallerFiles[] = {"install.arc", "install.env", "insttscr.qvt", "*.gid"};
 
-std::string ParentOf(const std::string& path) {
-  size_t cut = path.find_last_of('/');
-  return cut == std::string::npos || cut == 0 ? std::string("/") : path.substr(0, cut);
-}
-
 std::string Basename(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 std::string Cp932OrAsIs(const std::string& utf8) { return Utf8ToCp932(utf8).value_or(utf8); }
@@ -32,7 +27,7 @@ bool ParentMatches(const std::string& install_folder, const std::string& parent_
   if (parent_folder_cp932.empty()) return false;
   auto name = EngineToHostPath(parent_folder_cp932);
   if (!name) return false;
-  std::string parent = ParentOf(install_folder), tail = "/" + *name;
+  std::string parent = HostFolderOf(install_folder), tail = "/" + *name;
   return parent.size() > tail.size() && parent.ends_with(tail);
 }
 
@@ -46,7 +41,7 @@ void DeleteOwnFiles(TInstallFolder& folder, const TRemovalPlaces& places, bool r
     if (::chdir("/") != 0) report.Failed("/", errno);
   }
   report.RemovePath(places.install_folder, true);
-  if (remove_parent) report.RemovePath(ParentOf(places.install_folder), true);
+  if (remove_parent) report.RemovePath(HostFolderOf(places.install_folder), true);
 }
 
 }  // namespace
@@ -66,7 +61,8 @@ TRemovalSettings LoadRemovalSettings() {
 }
 
 bool CheckAdministratorRights(const std::string& install_folder) {
-  return ::access(install_folder.c_str(), W_OK) == 0 && ::access(ParentOf(install_folder).c_str(), W_OK) == 0;
+  return ::access(install_folder.c_str(), W_OK) == 0 &&
+         ::access(HostFolderOf(install_folder).c_str(), W_OK) == 0;
 }
 
 int32_t RunRemoval(const TRemovalPlaces& places, const TRemovalSettings& settings,

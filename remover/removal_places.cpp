@@ -28,18 +28,18 @@ std::string HomeFolder() {
   return pw && pw->pw_dir && pw->pw_dir[0] == '/' ? std::string(pw->pw_dir) : std::string();
 }
 
-std::string ParentOf(const std::string& path) {
-  size_t cut = path.find_last_of('/');
-  if (cut == std::string::npos) return std::string();
-  return cut == 0 ? std::string("/") : path.substr(0, cut);
-}
-
 std::string Unquoted(std::string_view v) {
   if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
   return std::string(v);
 }
 
 }  // namespace
+
+std::string HostFolderOf(const std::string& path) {
+  size_t cut = path.find_last_of('/');
+  if (cut == std::string::npos) return std::string();
+  return cut == 0 ? std::string("/") : path.substr(0, cut);
+}
 
 std::string OwnProgramPath() {
   std::error_code ec;
@@ -50,7 +50,7 @@ std::string OwnProgramPath() {
 TRemovalPlaces FindRemovalPlaces(const std::string& program_path) {
   TRemovalPlaces places;
   places.program_path = program_path;
-  places.install_folder = ParentOf(program_path);
+  places.install_folder = HostFolderOf(program_path);
   places.home = HomeFolder();
   std::string data_home = AbsoluteEnv("XDG_DATA_HOME").value_or(places.home + "/.local/share");
   std::string config_home = AbsoluteEnv("XDG_CONFIG_HOME").value_or(places.home + "/.config");

@@ -23,6 +23,9 @@ struct TRemovalPlaces {
 
 // The places from the environment ($HOME, $XDG_DATA_HOME, $XDG_CONFIG_HOME, user-dirs.dirs).
 TRemovalPlaces FindRemovalPlaces(const std::string& program_path);
+// The folder part of a host path ("/" for "/x"); empty when it has no "/".
+std::string HostFolderOf(const std::string& path);
+
 // The path of the running program (/proc/self/exe); empty when it cannot be read.
 std::string OwnProgramPath();
 

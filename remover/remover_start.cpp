@@ -39,11 +39,6 @@ class ScreenRemovalUi : public RemovalUi {
   const TRemoverOptions& options_;
 };
 
-std::string FolderOf(const std::string& path) {
-  size_t cut = path.find_last_of('/');
-  return cut == std::string::npos ? std::string() : cut == 0 ? std::string("/") : path.substr(0, cut);
-}
-
 // The lock is held until the process ends, as the named mutex was.
 InstanceLock g_instance;
 
@@ -58,7 +53,7 @@ void OpenWithShell(const std::string& install_folder, const std::string& file_cp
 
 int32_t RunRemover(const TRemoverOptions& options) {
   std::string program = options.program_path.empty() ? OwnProgramPath() : options.program_path;
-  std::string folder = FolderOf(program);
+  std::string folder = HostFolderOf(program);
   if (folder.empty() || ::chdir(folder.c_str()) != 0) {
     std::fprintf(stderr, "remover: cannot find the program's own folder\n");
     return -1;
