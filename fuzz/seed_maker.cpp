@@ -73,6 +73,14 @@ std::vector<std::string> EnvSeeds() {
       "\x83\x5e\x83\x43\x83\x67\x83\x8b \x83\x51\x81\x5b\x83\x80\nREG_GLOBAL -2147483649\n"};
 }
 
+std::vector<std::string> InstallEnvSeeds() {
+  return {
+      "TITLEBAR "
+      "Game\r\n[delfiles]\r\ngame.arc\r\nsub\\*.dat\r\n-\r\n[delfiles_user]\r\nsavedata\\*.sav\r\n-\r\n",
+      "[delfiles]\n..\\x\n/etc/x\nC:\\x\n\x95\x5c.dat\n-\n[ini]\n;c\n//c\n-\nEOF\n[reg]\n",
+      "[delfiles]\n" + std::string(700, 'a') + "\n[delfiles]\n*.*\n-\n[reg]\n"};
+}
+
 Packed Picture(uint32_t w, uint32_t h, int unit) { return test::LowColourPicture(w, h, unit, 5, w * 31 + h); }
 
 std::vector<std::string> QvtSeeds() {
@@ -164,6 +172,7 @@ int main(int argc, char** argv) {
       {"archive", ArchiveSeeds},
       {"folder", FolderSeeds},
       {"env", EnvSeeds},
+      {"install_env", InstallEnvSeeds},
       {"script", ScriptSeeds},
       {"bmp", BmpSeeds},
       {"png", PngSeeds},

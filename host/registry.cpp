@@ -13,13 +13,9 @@ namespace {
 // The Windows build queried into 512 bytes, so a longer text never read back.
 constexpr size_t kMaxReadable = 511;
 
-SettingsKey EngineKey(std::string_view first_level, std::string_view second_level) {
-  return {"HKEY_CURRENT_USER", "Software", std::string(first_level), std::string(second_level)};
-}
-
 std::optional<std::string> ReadValue(std::string_view first_level, std::string_view second_level,
                                      std::string_view name) {
-  auto value = ReadSetting(EngineKey(first_level, second_level), name);
+  auto value = ReadSetting(EngineSettingsKey(first_level, second_level), name);
   if (!value) return std::nullopt;
   // The stored text ends at a NUL, as a REG_SZ read would.
   value->resize(strnlen(value->c_str(), value->size()));
@@ -29,10 +25,18 @@ std::optional<std::string> ReadValue(std::string_view first_level, std::string_v
 
 int Write(std::string_view first_level, std::string_view second_level, std::string_view name,
           std::string_view text, bool flush) {
-  return WriteSetting(EngineKey(first_level, second_level), name, text, flush) ? 0 : -1;
+  return WriteSetting(EngineSettingsKey(first_level, second_level), name, text, flush) ? 0 : -1;
 }
 
 }  // namespace
+
+SettingsKey EngineSettingsKey(std::string_view first_level, std::string_view second_level) {
+  return {"HKEY_CURRENT_USER", "Software", std::string(first_level), std::string(second_level)};
+}
+
+SettingsKey EngineSettingsParentKey(std::string_view first_level) {
+  return {"HKEY_CURRENT_USER", "Software", std::string(first_level)};
+}
 
 int ReadRegString(std::string_view first_level, std::string_view second_level, std::string_view name,
                   std::string_view default_text, char* buffer, size_t size) {

@@ -7,7 +7,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/settings_store.h"
+
 namespace sorvin {
+
+// The store key of the engine's settings, HKEY_CURRENT_USER\Software\<first>\<second>, and of
+// its first level alone. The uninstaller deletes through these, so both name the same folder.
+SettingsKey EngineSettingsKey(std::string_view first_level, std::string_view second_level);
+SettingsKey EngineSettingsParentKey(std::string_view first_level);
 
 // The buffer always ends up holding the value, or the default when the value is missing or
 // longer than 511 bytes, cut to size - 1 bytes at a character boundary and terminated (nothing
