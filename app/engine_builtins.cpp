@@ -2,6 +2,7 @@
 
 #include "graphics/builtins/builtin_families.h"
 #include "graphics/builtins/font_builtins.h"
+#include "graphics/builtins/message_vm.h"
 #include "graphics/builtins/page_builtins.h"
 #include "graphics/builtins/sprite_builtins.h"
 #include "vm/dispatch/builtin_families.h"
@@ -57,6 +58,7 @@ bool RegisterEngineBuiltins() {
   const bool ok = RegisterBuiltinFamilies(EngineBuiltinFamilies());
   InstallSpriteVmClock();
   InstallFontServices();
+  InstallMessageServices();
   return ok;
 }
 

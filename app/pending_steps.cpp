@@ -37,7 +37,6 @@ void CreateStatusStrip() {}
 
 void LoadReadMarks() {}
 void ReadSystemFile() {}
-void ResetMessageState() {}
 void ResetSaveSnapshot() {}
 void SaveReadMarks() {}
 void WriteSystemFile() {}
