@@ -83,29 +83,20 @@ int OpenOrClose(TBuiltinCall& c, bool open) {
 int console_open(TBuiltinCall& c) { return OpenOrClose(c, true); }
 int console_close(TBuiltinCall& c) { return OpenOrClose(c, false); }
 
-int console_nowait_on(TBuiltinCall& c) {
-  Style().no_wait = 1;
+int SetFlag(TBuiltinCall& c, int32_t& flag, int32_t value) {
+  flag = value;
   return Done(c);
 }
 
-int console_nowait_off(TBuiltinCall& c) {
-  Style().no_wait = 0;
-  return Done(c);
-}
+int console_nowait_on(TBuiltinCall& c) { return SetFlag(c, Style().no_wait, 1); }
+int console_nowait_off(TBuiltinCall& c) { return SetFlag(c, Style().no_wait, 0); }
 
 int console_get_x(TBuiltinCall& c) { return ReturnInt(c, Style().x - Style().window_x); }
 int console_get_y(TBuiltinCall& c) { return ReturnInt(c, Style().y - Style().window_y); }
 int console_is_open(TBuiltinCall& c) { return ReturnInt(c, Console().window_open); }
 
-int console_voice_male(TBuiltinCall& c) {
-  Console().voice_male = 1;
-  return Done(c);
-}
-
-int console_voice_skip(TBuiltinCall& c) {
-  Console().voice_skip = 1;
-  return Done(c);
-}
+int console_voice_male(TBuiltinCall& c) { return SetFlag(c, Console().voice_male, 1); }
+int console_voice_skip(TBuiltinCall& c) { return SetFlag(c, Console().voice_skip, 1); }
 
 int console_voice_count(TBuiltinCall& c) { return ReturnInt(c, Console().voice_count); }
 
@@ -125,10 +116,7 @@ int console_cursor_y(TBuiltinCall& c) { return ReturnInt(c, Style().y); }
 int console_get_text(TBuiltinCall& c) { return ReturnString(c, Console().line_text); }
 int console_font_size(TBuiltinCall& c) { return ReturnInt(c, Style().size); }
 
-int console_skip_newline(TBuiltinCall& c) {
-  Console().skip_newline = 1;
-  return Done(c);
-}
+int console_skip_newline(TBuiltinCall& c) { return SetFlag(c, Console().skip_newline, 1); }
 
 constexpr auto kN = TBuiltinKind::kNormal;
 constexpr auto kS = TBuiltinKind::kSelfManaging;
