@@ -2,6 +2,7 @@
 
 #include "graphics/builtins/builtin_families.h"
 #include "graphics/builtins/font_builtins.h"
+#include "graphics/builtins/message_vm.h"
 #include "graphics/builtins/page_builtins.h"
 #include "graphics/builtins/sprite_builtins.h"
 #include "sound/builtins/builtin_families.h"
@@ -66,6 +67,8 @@ bool RegisterEngineBuiltins() {
   InstallSpriteVmClock();
   InstallFontServices();
   InstallSoundSettingsLink();
+  InstallMessageServices();
+  InstallVoiceLinks();
   return ok;
 }
 

@@ -16,4 +16,8 @@ std::span<const TBuiltinFamily* const> EngineBuiltinFamilies();
 // (reported).
 bool RegisterEngineBuiltins();
 
+// Joins the voice built-in, the message engine and the voice channel (RegisterEngineBuiltins
+// calls it).
+void InstallVoiceLinks();
+
 }  // namespace sorvin

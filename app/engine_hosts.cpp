@@ -2,6 +2,7 @@
 
 #include "app/pending_steps.h"
 #include "app/shutdown.h"
+#include "graphics/builtins/message_vm.h"
 #include "graphics/pages/dirty_grid.h"
 #include "graphics/screen/compositor.h"
 #include "host/main_window.h"
@@ -29,6 +30,9 @@ class EngineVmHost : public VmHost {
     sorvin::PumpMessages();
   }
   void WriteRegInt(std::string_view name, int32_t value) override { WriteEngineRegInt(name, value); }
+  void ExecuteText(std::string_view text) override { RunTextInstruction(text); }
+  void ExecuteMessage() override { RunMessageInstruction(); }
+  void ExecuteCtrl(std::string_view code) override { RunControlInstruction(code); }
 
  private:
   bool ending_ = false;

@@ -36,7 +36,6 @@ void CreateStatusStrip() {}
 
 void LoadReadMarks() {}
 void ReadSystemFile() {}
-void ResetMessageState() {}
 void ResetSaveSnapshot() {}
 void SaveReadMarks() {}
 void WriteSystemFile() {}

@@ -42,10 +42,9 @@ void AttachDebugger(std::string_view command_line);
 // Developer aids: the status strip under the game picture and the editor probe.
 void CreateStatusStrip();
 
-// Run frame: read marks, the system file, the message engine, the save snapshot tables.
+// Run frame: read marks, the system file, the save snapshot tables.
 void LoadReadMarks();
 void ReadSystemFile();
-void ResetMessageState();
 void ResetSaveSnapshot();
 void SaveReadMarks();
 void WriteSystemFile();

@@ -5,6 +5,8 @@
 #include "graphics/sprites/sprite.h"
 #include "graphics/text/active_glyph_cache.h"
 #include "graphics/text/font_files.h"
+#include "graphics/text/history.h"
+#include "graphics/text/message_console.h"
 #include "host/input_cursor.h"
 #include "host/input_state.h"
 #include "host/text_files.h"
@@ -39,7 +41,8 @@ void PrepareExecSteps() {
   pending::ResetSoundChannels();
   ResetSpritesAfterLoad();
   ReleaseTemporaryEventHandlers();
-  pending::ResetMessageState();
+  ResetMessageState();
+  ClearHistory();
   ForExec();
   ResetTickState();
   if (!g_tables_live) {

@@ -12,6 +12,9 @@
 #include "graphics/pages/page_store.h"
 #include "graphics/text/active_glyph_cache.h"
 #include "graphics/text/glyph_builder.h"
+#include "graphics/text/history.h"
+#include "graphics/text/message_console.h"
+#include "graphics/text/message_layout.h"
 #include "graphics/text/text_render.h"
 #include "host/file_layer.h"
 #include "platform/fonts/plain_render.h"
@@ -91,12 +94,52 @@ void ColdGlyph(benchmark::State& state) {
   FreePage(page, true);
 }
 
+// One message of three lines laid out, broken and drawn in the message window, as a frame of
+// a game shows it; "of_60Hz_frame" is its share of a 60 Hz frame (it must stay under 0.1).
+void MessagePage(benchmark::State& state) {
+  test::TempFolder folder;
+  SetSaveFolder(folder.path().string());
+  TPage* page = CreatePage24(640, 480, false);
+  LoadGlyphCache(BenchStyle().face, 20, 10);
+  TMessageConsole& m = Console();
+  m.style = BenchStyle();
+  m.style.match = GlyphCacheMatches(m.style, DrawingFactor());
+  m.style.page = page->handle;
+  m.style.window_x = 20, m.style.window_y = 360, m.style.window_w = 600, m.style.window_h = 100;
+  m.window_open = 1;
+  std::string text;
+  for (const std::string& line : PageLines()) text += line;
+  text = text.substr(0, 2 * 75);  // 75 full-width characters: three lines of the window
+  auto show = [&] {
+    m.style.x = m.style.window_x;
+    m.style.y = m.style.window_y;
+    AppendMessageText(text);
+    while (RunMessageStep(2) == 1) {
+    }
+  };
+  show();  // fills the cache
+  auto plain = fonts::TPlainRender::Open(m.style.face, 80, 80);
+  if (!plain || m.style.match != 1) {
+    state.SkipWithError("no Japanese face or no cache match");
+    return;
+  }
+  const double seconds = bench::MeasureAgainst(state, "x_freetype", show,
+                                               [&] { benchmark::DoNotOptimize(RenderPlain(*plain, text)); });
+  state.counters["of_60Hz_frame"] = seconds * 60;
+  ResetMessageConsoleForTesting();
+  ClearHistory();
+  FlushGlyphCache();
+  FreePage(page, true);
+  SetSaveFolder("");
+}
+
 }  // namespace
 }  // namespace sorvin
 
 int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("WarmCachePage400", sorvin::WarmPage)->UseRealTime();
   benchmark::RegisterBenchmark("ColdGlyph", sorvin::ColdGlyph)->UseRealTime();
+  benchmark::RegisterBenchmark("MessagePage3Lines", sorvin::MessagePage)->UseRealTime();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

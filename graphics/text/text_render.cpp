@@ -137,6 +137,15 @@ TTextSize MeasureText(const TFontStyle& style, std::string_view text, bool keep)
 
 const std::vector<int32_t>& KeptTextWidths() { return g.widths; }
 
+int32_t LayoutCharWidth(const TFontStyle& style, uint32_t code) {
+  if (!DrawableSize(style)) return 0;
+  const int32_t f = DrawingFactor();
+  const TGlyphCache* cache = SelectTextFont(style, f) != 0 ? ActiveGlyphCache() : nullptr;
+  if (const int32_t w = cache ? cache->CachedWidth(code) : 0; w != 0) return w;
+  const int32_t ext = g.font ? g.font->Extent(code) : 0;
+  return std::max(f == 4 ? (ext + 3) / 4 : ext, 0);
+}
+
 void SetTextWidthOverride(int32_t width) { g.width_override = width; }
 
 int32_t DrawTextLine(const TFontStyle& style, TPage* page, std::string_view text, TPageRect* out, bool keep) {

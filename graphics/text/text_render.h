@@ -34,6 +34,9 @@ struct TTextSize {
 // available (KeptTextWidths).
 TTextSize MeasureText(const TFontStyle& style, std::string_view text, bool keep);
 const std::vector<int32_t>& KeptTextWidths();
+// The message layout's width of one character: as MeasureText gives it, but without the
+// narrowing of one-byte characters at four times.
+int32_t LayoutCharWidth(const TFontStyle& style, uint32_t code);
 
 // Draws one line at the style's pen with its decoration, marks what changed and returns the
 // line's width; out (optional) receives the drawn rectangle. Empty text draws nothing.
