@@ -7,6 +7,7 @@
 #include "graphics/text/font_files.h"
 #include "host/input_cursor.h"
 #include "host/input_state.h"
+#include "host/menus.h"
 #include "vm/events/event_handlers.h"
 #include "vm/exec/interpreter.h"
 #include "vm/exec/script_thread.h"
@@ -52,7 +53,7 @@ void PrepareExecSteps() {
   pending::ResetSaveSnapshot();
   FreeAllThreads();
   SwitchThread(CreateScriptThread(0));
-  pending::UpdateMenuState();
+  UpdateMenuState();
 }
 
 void ExecOutSteps() {

@@ -39,6 +39,7 @@ class ScreenWindow : public Window {
   SDL_Renderer* renderer_;
   std::unique_ptr<ImGuiLayer> imgui_;
   EventAdapter adapter_;
+  bool modal_ = false;  // a box is open: the menu bar takes no clicks
 };
 
 // Starts SDL's video part (counted; balanced by ReleaseVideo). False with SDL's reason on error.

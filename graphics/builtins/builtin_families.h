@@ -14,9 +14,9 @@ extern const TBuiltinFamily kSpriteBuiltins;       // creation, release, paste, 
 extern const TBuiltinFamily kSpriteFileBuiltins;   // sprites on pictures loaded from files
 extern const TBuiltinFamily kSpriteTrackBuiltins;  // movement, animation, fades, turns, scales
 extern const TBuiltinFamily kViewBuiltins;         // front buffer, view, update lock
+extern const TBuiltinFamily kDisplayBuiltins;      // view rectangle, window size, full-screen modes
 
 // Rows whose handlers are not written yet.
-extern const TBuiltinFamily kDisplayBuiltins;  // view rectangle, window size, full-screen modes
 extern const TBuiltinFamily kFontBuiltins;     // fonts, glyph cache, direct text output
 extern const TBuiltinFamily kMessageBuiltins;  // the message window
 extern const TBuiltinFamily kHistoryBuiltins;  // text history and replay
