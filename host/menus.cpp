@@ -110,9 +110,11 @@ void UpdateMenuState() {
   bool full = IsFullScreen() != 0;
   g_menu.SetChecked(kFullScreen, full);
   g_menu.SetChecked(kWindow, !full);
-  // LOADSAVEDISABLE keeps the save items grey for the whole run.
-  bool save = host.IsSaveEnabled() && !IsInputMasked() && MenuSettings().loadsave_disable != 1;
-  for (uint32_t id : {kSave, kSaveAs, kQuickSave}) g_menu.SetEnabled(id, save);
+  bool save = host.IsSaveEnabled() && !IsInputMasked();
+  // LOADSAVEDISABLE keeps its start-up grey for the whole run.
+  bool sticky_grey = MenuSettings().loadsave_disable == 1;
+  for (uint32_t id : {kSave, kSaveAs}) g_menu.SetEnabled(id, save && !sticky_grey);
+  g_menu.SetEnabled(kQuickSave, save);
   g_menu.SetEnabled(kNextChoice, host.IsNextChoiceEnabled());
   g_menu.SetEnabled(kPrevChoice, host.IsPrevChoiceEnabled());
   for (uint32_t id = kNanido0; id <= kNanido4; ++id)
