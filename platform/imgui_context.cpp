@@ -88,7 +88,8 @@ void ImGuiLayer::MapToLogicalSize() {
 int ImGuiLayer::MenuBarHeight() {
   MakeCurrent();
   ImGuiIO& io = ImGui::GetIO();
-  float font = io.Fonts->Fonts.empty() ? 13.0f : io.Fonts->Fonts[0]->FontSize;
+  // The atlas may not be built yet; the font's configured size is known from the start.
+  float font = io.Fonts->ConfigData.empty() ? 13.0f : io.Fonts->ConfigData[0].SizePixels;
   return static_cast<int>(font + ImGui::GetStyle().FramePadding.y * 2.0f);
 }
 

@@ -81,6 +81,7 @@ void DrawItems(const std::vector<MenuNode>& nodes, DrawFrame& f, bool top) {
 void SetScreenMenu(const Menu* menu) {
   g_menu = menu;
   g_drawn_version = 0;
+  g_open = false;
   ApplyBarHeight();
 }
 
@@ -136,5 +137,33 @@ std::string MenuLabelForDisplay(const std::string& label_cp932) {
 }
 
 const std::vector<MenuItemRect>& LastDrawnMenuRects() { return g_rects; }
+
+bool DrawMenuBarHeadlessForTesting(Window* window, float x, float y, bool down) {
+  static ImGuiContext* context = [] {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGuiContext* made = ImGui::CreateContext();
+    ImGui::SetCurrentContext(made);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(800, 600);
+    io.Fonts->AddFontDefault();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    ImGui::SetCurrentContext(previous);
+    return made;
+  }();
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(context);
+  ImGuiIO& io = ImGui::GetIO();
+  io.DeltaTime = 1.0f / 60.0f;
+  io.MousePos = ImVec2(x, y);
+  io.MouseDown[0] = down;
+  ImGui::NewFrame();
+  bool more = DrawScreenMenuBar(window, false);
+  ImGui::Render();
+  ImGui::SetCurrentContext(previous);
+  return more;
+}
 
 }  // namespace sorvin

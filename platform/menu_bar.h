@@ -43,5 +43,9 @@ struct MenuItemRect {
   float x0, y0, x1, y1;
 };
 const std::vector<MenuItemRect>& LastDrawnMenuRects();
+// Test aid: one frame of the bar without a screen window, in an ImGui context of its own (made
+// at the first call: 800 x 600, ImGui's own font), the mouse at (x, y) with its left button down
+// or up. Returns what DrawScreenMenuBar returned.
+bool DrawMenuBarHeadlessForTesting(Window* window, float x, float y, bool down);
 
 }  // namespace sorvin
