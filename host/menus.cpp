@@ -14,6 +14,7 @@
 #include "host/settings_options.h"
 #include "host/settings_registry.h"
 #include "platform/desktop_open.h"
+#include "platform/menu_bar.h"
 #include "platform/sjis.h"
 
 namespace sorvin {
@@ -66,6 +67,7 @@ const TMenuSettings& MenuSettings() {
 void SelectMenuResource(std::string_view resource_name) {
   if (!MenuEditionOfResource(resource_name, &g_edition)) g_edition = TMenuEdition::kMain;
   g_menu.Load(BuildMenuBar(g_edition));
+  SetScreenMenu(&g_menu);
 }
 
 Menu& MainMenu() { return g_menu; }
@@ -156,6 +158,7 @@ void ForgetDroppedFile() {
 void ResetMenusForTesting() {
   g_settings.reset();
   g_menu.Load({});
+  SetScreenMenu(nullptr);
   g_edition = TMenuEdition::kMain;
   g_dropped_folder.clear();
 }

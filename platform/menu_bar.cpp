@@ -54,6 +54,8 @@ void DrawItems(const std::vector<MenuNode>& nodes, DrawFrame& f, bool top) {
         if (!open) break;
         if (top) {
           f.any_open = true;
+          // Esc closes the menu, as a player expects of a menu bar.
+          if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) ImGui::CloseCurrentPopup();
           // The hook brings check marks and greyed items up to date before they are drawn.
           if (!g_open && !f.sent_init) {
             f.sent_init = true;

@@ -12,6 +12,7 @@
 namespace sorvin {
 namespace {
 ScreenWindow* g_screen = nullptr;
+constexpr Uint32 kMenuFrameMs = 16;
 int g_menu_bar_height = 0;
 }  // namespace
 
@@ -111,7 +112,8 @@ void ScreenWindow::BeginPaint() {
 
 void ScreenWindow::EndPaint() {
   if (!window_) return;
-  if (DrawScreenMenuBar(this, modal_)) Invalidate();
+  menu_wants_frames_ = DrawScreenMenuBar(this, modal_);
+  last_paint_ms_ = SDL_GetTicks();
   imgui_->Render();
   SDL_RenderPresent(renderer_);
 }
@@ -163,7 +165,11 @@ void ScreenWindow::PollEvents(bool modal) {
     for (Message& m : records)
       if (Passes(m, modal)) PostMessage(std::move(m));
   }
-  if (ScreenMenuChangedSinceDrawn()) Invalidate();
+  // An open menu is redrawn at a steady rate, never from inside a paint: a paint that asked for
+  // the next one at once would keep the pump from ever returning.
+  if (ScreenMenuChangedSinceDrawn() ||
+      (menu_wants_frames_ && SDL_GetTicks() - last_paint_ms_ >= kMenuFrameMs))
+    Invalidate();
 }
 
 }  // namespace sorvin
