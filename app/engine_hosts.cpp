@@ -5,9 +5,13 @@
 #include "graphics/builtins/message_vm.h"
 #include "graphics/pages/dirty_grid.h"
 #include "graphics/screen/compositor.h"
+#include "host/display_modes.h"
+#include "host/input_host.h"
 #include "host/main_window.h"
+#include "host/menus.h"
 #include "host/settings_options.h"
 #include "host/settings_registry.h"
+#include "platform/menu_bar.h"
 #include "platform/process.h"
 #include "vm/dispatch/builtin_host.h"
 #include "vm/dispatch/vm_host.h"
@@ -19,6 +23,12 @@ class EngineVmHost : public VmHost {
  public:
   bool PaceFrame(bool force) override { return sorvin::PaceFrame(force) != 0; }
   void ComposeFrame() override { sorvin::ComposeFrame(); }
+  void UpdateMenuBarReveal() override {
+    // An open popup keeps the bar, wherever the cursor goes inside it.
+    int32_t x = 0, y = 0;
+    if (!IsFullScreen() || IsScreenMenuOpen() || !GetInputHost().CursorClientPos(&x, &y)) return;
+    sorvin::UpdateMenuBarReveal(x, y);
+  }
   int32_t GetUpdateLockCount() override { return sorvin::GetUpdateLockCount(); }
   void PumpMessages() override {
     // A termination signal ends the program as a close answered Yes; the quit message it posts
@@ -40,9 +50,9 @@ class EngineVmHost : public VmHost {
 
 class EngineBuiltinHost : public BuiltinHost {
  public:
-  void UpdateMenuState() override { pending::UpdateMenuState(); }
-  bool IsFullScreen() override { return pending::IsMenuBarRevealActive() != 0; }
-  void SetFullScreen(bool on) override { pending::SetFullScreen(on ? 1 : 0); }
+  void UpdateMenuState() override { sorvin::UpdateMenuState(); }
+  bool IsFullScreen() override { return sorvin::IsFullScreen() != 0; }
+  void SetFullScreen(bool on) override { sorvin::SetFullScreen(on ? 1 : 0); }
   void KeepSoundOnNextReset() override { pending::KeepSoundOnNextReset(); }
   void SetNextStartScript(std::string_view name) override { sorvin::SetNextStartScript(name); }
   void CloseMovie() override { pending::CloseMovie(); }

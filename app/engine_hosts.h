@@ -13,4 +13,8 @@ void InstallEngineHosts();
 // The input layer's host, handed to InstallInputServices (lives for the whole process).
 VmInputHost* GetEngineInputHost();
 
+// The menu-command hook's host (lives for the whole process).
+class MenuCommandHost;
+MenuCommandHost* GetEngineMenuCommandHost();
+
 }  // namespace sorvin

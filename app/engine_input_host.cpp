@@ -1,5 +1,6 @@
 #include "app/engine_hosts.h"
 #include "app/pending_steps.h"
+#include "host/menus.h"
 
 namespace sorvin {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 class EngineInputHost : public VmInputHost {
  public:
   bool MenuRequestInProgress() override { return pending::MenuRequestInProgress(); }
-  void CheckMenuItem(int32_t id, bool checked) override { pending::CheckMenuItem(id, checked); }
+  void CheckMenuItem(int32_t id, bool checked) override { sorvin::CheckMenuItem(id, checked); }
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "graphics/screen/screen_view.h"
 #include "graphics/sprites/sprite.h"
 #include "host/crc32.h"
+#include "host/display_modes.h"
 #include "host/message_box.h"
 #include "host/settings_env.h"
 #include "host/settings_options.h"
@@ -83,8 +84,7 @@ bool RunInitPass(const TMainLoopSteps& steps) {
   KeepAllPages();
   KeepEventHandlers();
   SetEventHandlerLock(false);
-  if (!GetIgnoreScreenModeSetting() && GetSaveScreenposSetting())
-    pending::SetFullScreen(EngineState().win_stat);
+  if (!GetIgnoreScreenModeSetting() && GetSaveScreenposSetting()) SetFullScreen(EngineState().win_stat);
   return true;
 }
 

@@ -5,25 +5,15 @@
 
 namespace sorvin::pending {
 
-void SelectMenuResource(std::string_view) {}
-void TrimMenu() {}
-void UpdateMenuState() {}
-// No menu exists yet to carry the mark.
-void CheckMenuItem(int32_t, bool) {}
-
-// Windowed until display modes exist: nothing can be full screen.
-int32_t IsMenuBarRevealActive() { return 0; }
-void SetMenuBarRevealActive(int32_t) {}
-void SetFullScreen(int32_t) {}
-void SwitchScreenMode(int32_t) {}
-void SetFullScreenWideClass(int32_t) {}
-void SetFullScreenSize(int32_t, int32_t) {}
-void SetScreenSize(int32_t, int32_t, bool) {}
-void SetFullScreenFormat(int32_t, int32_t) {}
-void SetFullScreenHotKeyF2() {}
-void SetTopMostCallback(int32_t (*)(int32_t)) {}
-void DisableIme() {}
-void FitWindowToWorkArea() {}
+void RunAboutDialog() {}
+void RunUserSupportDialog() {}
+void RunScreenOptionDialog() {}
+void RunVoiceSetupDialog() {}
+void RunSelFontDialog() {}
+void CaptureScreen() {}
+void LaunchScriptCompiler() {}
+void OpenEditorAtLine() {}
+void CopyMessageRecord() {}
 
 void InitDirectSound() { sorvin::InitDirectSound(); }
 void ResetSoundChannels() { sorvin::ResetSoundChannels(); }
@@ -48,5 +38,10 @@ int32_t GetSavedWindowFlag() { return 0; }
 void PostMenuRequest(int32_t) {}
 // Without menu requests none can be in progress.
 bool MenuRequestInProgress() { return false; }
+// Until the scripts' request handlers exist, a request is taken and then dropped by PostMenuRequest.
+bool AcceptMenuRequest(int32_t) { return true; }
+int32_t GetMenuRequestInProgress() { return 0; }
+// No saving without the save files.
+bool IsSaveEnabled() { return false; }
 
 }  // namespace sorvin::pending

@@ -8,27 +8,18 @@
 
 namespace sorvin::pending {
 
-// Menus and menu commands: the menu resource, trimming, check marks, the command hook's other
-// commands (the close request is served by CloseRequestHook meanwhile). The trimming must not
-// select the joystick: the input services do that once at start-up.
-void SelectMenuResource(std::string_view resource_name);
-void TrimMenu();
-void UpdateMenuState();
-void CheckMenuItem(int32_t id, bool checked);
-
-// Display modes and full screen.
-int32_t IsMenuBarRevealActive();
-void SetMenuBarRevealActive(int32_t on);
-void SetFullScreen(int32_t on);
-void SwitchScreenMode(int32_t mode);
-void SetFullScreenWideClass(int32_t cls);
-void SetFullScreenSize(int32_t width, int32_t height);
-void SetScreenSize(int32_t width, int32_t height, bool development);
-void SetFullScreenFormat(int32_t frequency, int32_t bits);
-void SetFullScreenHotKeyF2();
-void SetTopMostCallback(int32_t (*callback)(int32_t on));
-void DisableIme();
-void FitWindowToWorkArea();
+// Menu commands whose dialogs and developer aids are not built yet: the about, user-support and
+// screen-option dialogs, the voice and font dialogs, screen capture, the compiler and editor
+// launch, the message record. The speed and volume dialogs come through the settings links.
+void RunAboutDialog();
+void RunUserSupportDialog();
+void RunScreenOptionDialog();
+void RunVoiceSetupDialog();
+void RunSelFontDialog();
+void CaptureScreen();
+void LaunchScriptCompiler();
+void OpenEditorAtLine();
+void CopyMessageRecord();
 
 // Sound device, channels and movies.
 void InitDirectSound();
@@ -59,5 +50,10 @@ int32_t GetSavedWindowFlag();
 // being handled now (the input mask does not hold meanwhile).
 void PostMenuRequest(int32_t code);
 bool MenuRequestInProgress();
+// Whether the scripts can take request `code` now, the code being handled (0: none), and
+// whether saving is enabled.
+bool AcceptMenuRequest(int32_t code);
+int32_t GetMenuRequestInProgress();
+bool IsSaveEnabled();
 
 }  // namespace sorvin::pending

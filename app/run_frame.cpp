@@ -9,6 +9,7 @@
 #include "graphics/text/message_console.h"
 #include "host/input_cursor.h"
 #include "host/input_state.h"
+#include "host/menus.h"
 #include "host/text_files.h"
 #include "vm/events/event_handlers.h"
 #include "vm/exec/interpreter.h"
@@ -56,7 +57,7 @@ void PrepareExecSteps() {
   pending::ResetSaveSnapshot();
   FreeAllThreads();
   SwitchThread(CreateScriptThread(0));
-  pending::UpdateMenuState();
+  UpdateMenuState();
 }
 
 void ExecOutSteps() {

@@ -1,17 +1,15 @@
 #include "app/shutdown.h"
 
 #include "app/engine_state.h"
-#include "app/pending_steps.h"
 #include "app/run_frame.h"
 #include "graphics/screen/screen_view.h"
-#include "host/env_file.h"
-#include "host/message_box.h"
+#include "host/display_modes.h"
+#include "host/menu_commands.h"
 #include "host/registry.h"
 #include "host/settings_env.h"
 #include "host/settings_options.h"
 #include "host/settings_registry.h"
 #include "platform/screen_placement.h"
-#include "platform/text_encoding.h"
 #include "platform/window_queue.h"
 #include "vm/exec/run_mode.h"
 #include "vm/objects/script_object.h"
@@ -28,13 +26,6 @@ void SetDevTitle(const char* title) {
   if (Window* w = GetMainWindow()) w->SetTitle(title);
 }
 
-int32_t GuiExitDialogSetting() {
-  static int32_t value = GetEnvInt("GUIEXITDLG", 0);
-  return value;
-}
-
-constexpr int32_t kMenuRequestCloseQuery = 95;
-
 }  // namespace
 
 void WriteRunningFlags() {
@@ -48,7 +39,7 @@ void ClearRunningFlagIfStartFails() {
 
 void SaveWindowState() {
   WriteFlushed("AbnormalTerminateFlg", "0");
-  int32_t full = pending::IsMenuBarRevealActive();
+  int32_t full = IsMenuBarRevealActive();
   WriteEngineRegInt("WinStat", full);
   WriteEngineRegInt("NANIDO", GetNanido());
   WriteEngineRegInt("GameSpeed", GetGameSpeed());
@@ -64,10 +55,10 @@ void SaveWindowState() {
 
 void DoKatazuke() {
   SetDevTitle("KATAZUKE");
-  int32_t reveal = pending::IsMenuBarRevealActive();
-  pending::SetFullScreen(0);
+  int32_t reveal = IsMenuBarRevealActive();
+  SetFullScreen(0);
   ShowFrontBuffer(nullptr);
-  pending::SetMenuBarRevealActive(reveal);
+  SetMenuBarRevealActive(reveal);
   SetDevTitle("KATAZUKE - END");
 }
 
@@ -84,23 +75,6 @@ void QuitCallback() {
     ReleaseForExit();
     PostQuitMessage(0);
   });
-}
-
-int32_t CloseRequestHook(Window* window, uint32_t message, WParam wParam, LParam lParam) {
-  if (message != msg::kClose) return 0;
-  if (GuiExitDialogSetting()) {
-    pending::PostMenuRequest(kMenuRequestCloseQuery);
-    return 1;
-  }
-  SaveWindowState();
-  if (AskYesNo("%s", Jp("終了してよろしいですか？"))) {
-    ReleaseForExit();
-    PostQuitMessage(0);
-  } else {
-    // SaveWindowState has just cleared them while the program goes on.
-    WriteRunningFlags();
-  }
-  return 1;
 }
 
 void EndWithoutAsking() {
@@ -124,7 +98,8 @@ int32_t SetTopMost(int32_t on) {
   return previous;
 }
 
-void ToWindowCallback() { pending::SwitchScreenMode(0); }
+void ToWindowCallback() { SwitchScreenMode(0); }
+void ToFullScreenCallback() { SwitchScreenMode(1); }
 
 void ExitRestoreScreenSaver() {
   TEngineState& s = EngineState();

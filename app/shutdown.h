@@ -1,5 +1,5 @@
 // The helpers of every orderly end: the state written between runs, the tidy-up that leaves full
-// screen, the quit callback of a fatal box, and the close request of the main window.
+// screen and the quit callback of a fatal box.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +18,6 @@ void ReleaseForExit();
 // The abort callback of a fatal box answered Cancel (the box then ends the process with -1).
 void QuitCallback();
 
-// The close request (the window's close box, Alt+F4, or a termination signal after the ask):
-// with GUIEXITDLG the scripts decide; otherwise the state is saved and the user asked; Yes
-// ends through the quit message, No writes the running flags back. Handled in every case.
-int32_t CloseRequestHook(Window* window, uint32_t message, WParam wParam, LParam lParam);
 // The close request answered Yes without asking: a termination signal.
 void EndWithoutAsking();
 // The end of the built-in system_end, and of the main loop, before the process exits with 0.
@@ -29,8 +25,10 @@ void EndProgramFromScript();
 
 // Always-on-top: on = -1 re-applies the current value; returns the previous value.
 int32_t SetTopMost(int32_t on);
-// Back to the window before an error box.
+// Back to the window before an error box, and the screen-mode hook's switches (the scripts
+// decide under IGNORESCREENMODE).
 void ToWindowCallback();
+void ToFullScreenCallback();
 
 // Exit handler: the screen saver back as it was at start-up.
 void ExitRestoreScreenSaver();

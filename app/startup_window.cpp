@@ -16,12 +16,16 @@
 #include "graphics/screen/screen_view.h"
 #include "graphics/text/glyph_builder.h"
 #include "host/callbacks.h"
+#include "host/display_modes.h"
 #include "host/env_file.h"
 #include "host/file_layer.h"
 #include "host/main_window.h"
+#include "host/menu_commands.h"
+#include "host/menus.h"
 #include "host/message_box.h"
 #include "host/registry.h"
 #include "host/settings_env.h"
+#include "host/settings_links.h"
 #include "host/settings_options.h"
 #include "host/settings_registry.h"
 #include "platform/exit.h"
@@ -35,15 +39,19 @@ namespace sorvin {
 namespace {
 
 constexpr size_t kEngineTextBuffer = 260;  // editor command and watch list
+constexpr uint32_t kF2 = vk::kF1 + 1;      // the UXA edition's screen-mode key
 
 bool Development() { return GetRunMode() == kRunDevelopment; }
 
 const char* MenuResourceName() {
-  if (GetZepaMenuSetting()) return "SORVIN_MAIN_ZEPA";
-  if (GetEnvInt("UXAMENU", 0)) return "SORVIN_MAIN_UXA";
-  if (GetEnvInt("QELMENU", 0)) return "SORVIN_MAIN_QEL";
-  if (GetEnvInt("NOCONFIG", 0)) return "SORVIN_MAIN_NOCONFIG";
-  return "SORVIN_MAIN";
+  if (GetZepaMenuSetting()) return MenuResourceNameOf(TMenuEdition::kZepa);
+  return MenuResourceNameOf(MenuEditionFromEnv());
+}
+
+void EnableMenuItemLink() {
+  SettingsLinks links = GetSettingsLinks();
+  links.enable_menu_item = EnableMenuItem;
+  SetSettingsLinks(links);
 }
 
 std::string ReadEngineRegText(const char* name, const char* fallback) {
@@ -55,9 +63,11 @@ std::string ReadEngineRegText(const char* name, const char* fallback) {
 }  // namespace
 
 void PrepareWindowClass() {
-  pending::SelectMenuResource(MenuResourceName());
-  // The close request of the command hook; the menu commands join it with the menus.
-  AddWindowHook(CloseRequestHook);
+  SelectMenuResource(MenuResourceName());
+  EnableMenuItemLink();
+  SetMenuCommandHost(GetEngineMenuCommandHost());
+  SetScreenMarginLink(SetScreenMargin);
+  AddWindowHook(CommandHook);
   ShowFrontBuffer(nullptr);
   RegisterFreeAllPages();
   // Its first ResetInput adds the input hook behind the command and paint hooks. It also makes
@@ -119,7 +129,7 @@ void CreateMainWindow() {
 
 void SetUpScreenAndCallbacks() {
   const int32_t w = GetClientWidthSetting(), h = GetClientHeightSetting();
-  pending::TrimMenu();
+  TrimMenu();
   if (!GetLoadSaveDisableSetting()) {
     BuildGlyphCache();
     BuildGlyphCache2();
@@ -127,28 +137,33 @@ void SetUpScreenAndCallbacks() {
   pending::InitDirectSound();
   pending::AttachDebugger(EngineState().command_line);
   ShowScreenWindow();
-  pending::UpdateMenuState();
+  UpdateMenuState();
 
   GetMonitorAspectClass();
   if (GetDetectWideMonitorSetting()) {
-    pending::SetFullScreenWideClass(GetFullScWide5Setting());
-    pending::SetFullScreenSize(GetRegWidth3Setting(), GetRegHeight3Setting());
+    SetFullScreenWideClass(GetFullScWide5Setting());
+    SetFullScreenWidth(GetRegWidth3Setting());
+    SetFullScreenHeight(GetRegHeight3Setting());
   } else {
-    pending::SetFullScreenWideClass(0);
-    pending::SetFullScreenSize(w, h);
+    SetFullScreenWideClass(0);
+    SetFullScreenWidth(w);
+    SetFullScreenHeight(h);
   }
-  pending::SetScreenSize(w, h, Development());
-  pending::SetFullScreenFormat(GetFullScFreq(), GetFullScBits());
+  SetScreenSize(w, h, Development());
+  ApplyWindowedRect();
+  SetFullScreenFormat(GetFullScFreq(), GetFullScBits());
 
   SetLeaveFullScreenCallback(ToWindowCallback);
   SetQuitCallback(QuitCallback);
-  pending::SetTopMostCallback(SetTopMost);
-  pending::DisableIme();
-  if (GetEnvInt("UXAMENU", 0)) pending::SetFullScreenHotKeyF2();
+  SetTopMostCallback(SetTopMost);
+  SetToWindowCallback(ToWindowCallback);
+  SetToFullScreenCallback(ToFullScreenCallback);
+  DisableIme();
+  if (GetEnvInt("UXAMENU", 0)) SetFullScreenHotKey(kF2);
 
   GetMainWindow()->Invalidate();
   SetTopMost(-1);
-  pending::FitWindowToWorkArea();
+  FitWindowToWorkArea();
   EngineState().saved_screen_saver = IsScreenSaverOn() ? 1 : 0;
   SetScreenSaverOn(false);
   // No 100 ms trace timer: the close path keeps no trace for it to write.

@@ -63,6 +63,8 @@ int32_t IsFemaleVoiceOn() { return g_options.voice_volume == 0 ? 0 : g_options.t
 void SetStartupValues(const TStartupValues& values) { g_startup = values; }
 int32_t GetNanido() { return g_startup.nanido; }
 int32_t GetGameSpeed() { return g_startup.game_speed; }
+void SetNanido(int32_t value) { g_startup.nanido = value; }
+void SetGameSpeed(int32_t value) { g_startup.game_speed = value; }
 int32_t GetLogNoVoice() { return g_startup.log_no_voice; }
 int32_t GetLogNoPic() { return g_startup.log_no_pic; }
 int32_t GetReprotNoVoice() { return g_startup.reprot_no_voice; }

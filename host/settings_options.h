@@ -43,6 +43,9 @@ struct TStartupValues {
 void SetStartupValues(const TStartupValues& values);
 int32_t GetNanido();
 int32_t GetGameSpeed();
+// The menu's difficulty and game-speed items (stored at the orderly end).
+void SetNanido(int32_t value);
+void SetGameSpeed(int32_t value);
 int32_t GetLogNoVoice();
 int32_t GetLogNoPic();
 int32_t GetReprotNoVoice();

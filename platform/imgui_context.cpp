@@ -5,12 +5,14 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
+#include <cfloat>
+
 #include "platform/imgui_font.h"
 #include "platform/input_devices.h"
 
 namespace sorvin {
 
-ImGuiLayer::ImGuiLayer(SDL_Window* window, SDL_Renderer* renderer) {
+ImGuiLayer::ImGuiLayer(SDL_Window* window, SDL_Renderer* renderer) : renderer_(renderer) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   context_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(context_);
@@ -65,7 +67,30 @@ void ImGuiLayer::NewFrame() {
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   if (engine_capture) SDL_CaptureMouse(SDL_TRUE);
+  MapToLogicalSize();
   ImGui::NewFrame();
+}
+
+void ImGuiLayer::MapToLogicalSize() {
+  int w = 0, h = 0;
+  SDL_RenderGetLogicalSize(renderer_, &w, &h);
+  if (w <= 0 || h <= 0) return;
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+  io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+  if (io.MousePos.x == -FLT_MAX) return;
+  float x = 0, y = 0;
+  SDL_RenderWindowToLogical(renderer_, static_cast<int>(io.MousePos.x), static_cast<int>(io.MousePos.y), &x,
+                            &y);
+  io.MousePos = ImVec2(x, y);
+}
+
+int ImGuiLayer::MenuBarHeight() {
+  MakeCurrent();
+  ImGuiIO& io = ImGui::GetIO();
+  // The atlas may not be built yet; the font's configured size is known from the start.
+  float font = io.Fonts->ConfigData.empty() ? 13.0f : io.Fonts->ConfigData[0].SizePixels;
+  return static_cast<int>(font + ImGui::GetStyle().FramePadding.y * 2.0f);
 }
 
 void ImGuiLayer::Render() {

@@ -26,8 +26,14 @@ class ImGuiLayer {
   void NewFrame();
   // Draws the frame's ImGui windows into the renderer (the caller presents).
   void Render();
+  // One line of the UI font with the frame padding: the height of a main menu bar.
+  int MenuBarHeight();
 
  private:
+  // While the renderer letterboxes, ImGui works in the laid-out size, as the picture does.
+  void MapToLogicalSize();
+
+  SDL_Renderer* renderer_;
   ImGuiContext* context_;
 };
 

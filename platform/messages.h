@@ -41,6 +41,7 @@ constexpr uint32_t kPaint = 0x000F;
 constexpr uint32_t kClose = 0x0010;
 constexpr uint32_t kQuit = 0x0012;
 constexpr uint32_t kCopyData = 0x004A;
+constexpr uint32_t kDisplayChange = 0x007E;
 constexpr uint32_t kKeyDown = 0x0100;
 constexpr uint32_t kKeyUp = 0x0101;
 constexpr uint32_t kChar = 0x0102;
@@ -50,6 +51,8 @@ constexpr uint32_t kSysChar = 0x0106;
 constexpr uint32_t kCommand = 0x0111;
 constexpr uint32_t kSysCommand = 0x0112;
 constexpr uint32_t kTimer = 0x0113;
+constexpr uint32_t kInitMenu = 0x0116;
+constexpr uint32_t kMenuSelect = 0x011F;
 constexpr uint32_t kMouseMove = 0x0200;
 constexpr uint32_t kLButtonDown = 0x0201;
 constexpr uint32_t kLButtonUp = 0x0202;
@@ -75,6 +78,7 @@ constexpr WParam kSizeMinimized = 1;
 constexpr WParam kSizeMaximized = 2;
 // kSysCommand wParam
 constexpr WParam kScClose = 0xF060;
+constexpr WParam kScKeyMenu = 0xF100;
 constexpr WParam kScScreenSave = 0xF140;
 constexpr WParam kScMonitorPower = 0xF170;
 // Mouse-message wParam key state

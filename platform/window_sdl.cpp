@@ -5,12 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/menu_bar.h"
 #include "platform/text_encoding.h"
 #include "platform/window_queue.h"
 
 namespace sorvin {
 namespace {
 ScreenWindow* g_screen = nullptr;
+constexpr Uint32 kMenuFrameMs = 16;
 int g_menu_bar_height = 0;
 }  // namespace
 
@@ -37,9 +39,8 @@ std::unique_ptr<Window> OpenScreenWindow(WindowProc proc, const ScreenWindowOpti
   }
   if (!AcquireVideo(error)) return nullptr;
   Uint32 flags = o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  SDL_Window* w =
-      SDL_CreateWindow(Cp932ToUtf8Lossy(o.title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       o.client_width, o.client_height + g_menu_bar_height, flags);
+  SDL_Window* w = SDL_CreateWindow(Cp932ToUtf8Lossy(o.title).c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, o.client_width, o.client_height, flags);
   SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
   if (!r) {
     if (error) *error = SDL_GetError();
@@ -48,6 +49,9 @@ std::unique_ptr<Window> OpenScreenWindow(WindowProc proc, const ScreenWindowOpti
     return nullptr;
   }
   auto screen = std::make_unique<ScreenWindow>(proc, o.title, w, r);
+  // The bar's height follows from the UI font, known once the ImGui layer exists.
+  SetPlannedMenuBarHeight(screen->imgui().MenuBarHeight());
+  if (GetScreenMenu()) SDL_SetWindowSize(w, o.client_width, o.client_height + GetScreenMenuBarHeight());
   screen->Invalidate();
   return screen;
 }
@@ -108,6 +112,8 @@ void ScreenWindow::BeginPaint() {
 
 void ScreenWindow::EndPaint() {
   if (!window_) return;
+  menu_wants_frames_ = DrawScreenMenuBar(this, modal_);
+  last_paint_ms_ = SDL_GetTicks();
   imgui_->Render();
   SDL_RenderPresent(renderer_);
 }
@@ -121,6 +127,7 @@ bool ScreenWindow::Passes(const Message& m, bool modal) {
 
 void ScreenWindow::PollEvents(bool modal) {
   if (!window_) return;
+  modal_ = modal;
   Uint32 id = SDL_GetWindowID(window_);
   SDL_Event e;
   std::vector<Message> records;
@@ -151,11 +158,18 @@ void ScreenWindow::PollEvents(bool modal) {
       continue;
     }
     imgui_->ProcessEvent(e);
+    // ImGui draws only in paints: the bar needs one to follow the mouse over it.
+    if (e.type == SDL_MOUSEMOTION && IsScreenMenuShown() && e.motion.y < PlannedMenuBarHeight()) Invalidate();
     records.clear();
     adapter_.Translate(e, this, records);
     for (Message& m : records)
       if (Passes(m, modal)) PostMessage(std::move(m));
   }
+  // An open menu is redrawn at a steady rate, never from inside a paint: a paint that asked for
+  // the next one at once would keep the pump from ever returning.
+  if (ScreenMenuChangedSinceDrawn() ||
+      (menu_wants_frames_ && SDL_GetTicks() - last_paint_ms_ >= kMenuFrameMs))
+    Invalidate();
 }
 
 }  // namespace sorvin

@@ -39,6 +39,9 @@ class ScreenWindow : public Window {
   SDL_Renderer* renderer_;
   std::unique_ptr<ImGuiLayer> imgui_;
   EventAdapter adapter_;
+  bool modal_ = false;  // a box is open: the menu bar takes no clicks
+  bool menu_wants_frames_ = false;
+  uint32_t last_paint_ms_ = 0;
 };
 
 // Starts SDL's video part (counted; balanced by ReleaseVideo). False with SDL's reason on error.

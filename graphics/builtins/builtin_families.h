@@ -16,9 +16,7 @@ extern const TBuiltinFamily kSpriteTrackBuiltins;  // movement, animation, fades
 extern const TBuiltinFamily kViewBuiltins;         // front buffer, view, update lock
 extern const TBuiltinFamily kMessageBuiltins;      // the message window
 extern const TBuiltinFamily kHistoryBuiltins;      // text history and replay
-
-// Rows whose handlers are not written yet.
-extern const TBuiltinFamily kDisplayBuiltins;  // view rectangle, window size, full-screen modes
-extern const TBuiltinFamily kFontBuiltins;     // fonts, glyph cache, direct text output
+extern const TBuiltinFamily kDisplayBuiltins;      // view rectangle, window size, full-screen modes
+extern const TBuiltinFamily kFontBuiltins;         // fonts, glyph cache, direct text output
 
 }  // namespace sorvin

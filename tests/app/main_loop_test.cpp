@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/engine_hosts.h"
 #include "app/shutdown.h"
 #include "graphics/screen/screen_view.h"
 #include "host/crc32.h"
 #include "host/main_window.h"
+#include "host/menu_commands.h"
+#include "host/menus.h"
 #include "host/settings_options.h"
 #include "platform/settings_store.h"
 #include "platform/window_queue.h"
@@ -124,8 +127,12 @@ class CloseRequestTest : public ::testing::Test {
   void SetUp() override {
     SetSettingsRootForTesting(dir_.path());
     ClearMessageQueueForTesting();
+    ResetMenusForTesting();
+    SetMenuCommandHost(GetEngineMenuCommandHost());
   }
   void TearDown() override {
+    SetMenuCommandHost(nullptr);
+    ResetMenusForTesting();
     ClearMessageQueueForTesting();
     ResetMainWindowForTesting();
     ResetScreenViewForTesting();
@@ -147,18 +154,18 @@ class CloseRequestTest : public ::testing::Test {
 TEST_F(CloseRequestTest, NoKeepsTheRunningFlagsAndYesQuitsWithThemCleared) {
   WriteRunningFlags();
   boxes_.Answer(BoxAnswer::kNo);
-  EXPECT_EQ(CloseRequestHook(nullptr, msg::kClose, 0, 0), 1);
+  EXPECT_EQ(CommandHook(nullptr, msg::kClose, 0, 0), 1);
   EXPECT_EQ(Setting("AbnormalTerminateFlg"), "1");
   EXPECT_EQ(Setting("WinStat"), "0");
   EXPECT_FALSE(QuitPosted());
 
   boxes_.Answer(BoxAnswer::kYes);
-  EXPECT_EQ(CloseRequestHook(nullptr, msg::kClose, 0, 0), 1);
+  EXPECT_EQ(CommandHook(nullptr, msg::kClose, 0, 0), 1);
   EXPECT_EQ(Setting("AbnormalTerminateFlg"), "0");
   EXPECT_TRUE(QuitPosted());
   ASSERT_EQ(boxes_.TextsUtf8().size(), 2u);
   EXPECT_EQ(boxes_.TextsUtf8()[0], "終了してよろしいですか？");
-  EXPECT_EQ(CloseRequestHook(nullptr, msg::kPaint, 0, 0), 0) << "other messages pass";
+  EXPECT_EQ(CommandHook(nullptr, msg::kPaint, 0, 0), 0) << "other messages pass";
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+// What the menu-command hook reaches above the host: the scripts' menu requests, the skip and
+// choice flags, the release chain and the dialogs (the ones not built yet are named seams).
+#include "app/engine_hosts.h"
+#include "app/pending_steps.h"
+#include "app/shutdown.h"
+#include "host/menu_commands.h"
+#include "host/settings_links.h"
+#include "vm/dispatch/builtin_dispatch.h"
+#include "vm/errors/debug_log.h"
+#include "vm/exec/skip_modes.h"
+
+namespace sorvin {
+namespace {
+
+void RunLink(void (*dialog)()) {
+  if (dialog) dialog();
+}
+
+class EngineMenuCommandHost : public MenuCommandHost {
+ public:
+  bool AcceptMenuRequest(int32_t code) override { return pending::AcceptMenuRequest(code); }
+  void PostMenuRequest(int32_t code) override { pending::PostMenuRequest(code); }
+  int32_t GetMenuRequestInProgress() override { return pending::GetMenuRequestInProgress(); }
+  bool IsSaveEnabled() override { return pending::IsSaveEnabled(); }
+
+  void SetSkipMode(int32_t mode) override { sorvin::SetSkipMode(mode); }
+  bool GetAutoMode() override { return sorvin::GetAutoMode(); }
+  bool IsNextChoiceEnabled() override { return sorvin::IsNextChoiceEnabled(); }
+  bool IsPrevChoiceEnabled() override { return sorvin::IsPrevChoiceEnabled(); }
+  void ConfirmReturnToTitle() override { sorvin::ConfirmReturnToTitle(); }
+  void EndAllThreads() override { sorvin::EndAllThreads(); }
+  void CloseMovie() override { pending::CloseMovie(); }
+  void CaptureScreen() override { pending::CaptureScreen(); }
+  void OpenDebugLog() override { sorvin::OpenDebugLog(); }
+
+  void SaveWindowState() override { sorvin::SaveWindowState(); }
+  void ReleaseForExit() override { sorvin::ReleaseForExit(); }
+  void WriteRunningFlags() override { sorvin::WriteRunningFlags(); }
+
+  void RunAboutDialog() override { pending::RunAboutDialog(); }
+  void RunSpeedConfigDialog() override { RunLink(GetSettingsLinks().run_speed_dialog); }
+  void RunVolumeConfigDialog() override { RunLink(GetSettingsLinks().run_volume_dialog); }
+  void RunSelFontDialog() override { pending::RunSelFontDialog(); }
+  void RunVoiceSetupDialog() override { pending::RunVoiceSetupDialog(); }
+  void RunScreenOptionDialog() override { pending::RunScreenOptionDialog(); }
+  void RunUserSupportDialog() override { pending::RunUserSupportDialog(); }
+  void ReapplyTopMost() override { SetTopMost(-1); }
+
+  void LaunchScriptCompiler() override { pending::LaunchScriptCompiler(); }
+  void OpenEditorAtLine() override { pending::OpenEditorAtLine(); }
+  void CopyMessageRecord() override { pending::CopyMessageRecord(); }
+};
+
+}  // namespace
+
+MenuCommandHost* GetEngineMenuCommandHost() {
+  static EngineMenuCommandHost host;
+  return &host;
+}
+
+}  // namespace sorvin
