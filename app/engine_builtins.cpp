@@ -4,6 +4,7 @@
 #include "graphics/builtins/font_builtins.h"
 #include "graphics/builtins/page_builtins.h"
 #include "graphics/builtins/sprite_builtins.h"
+#include "mahjong/builtins/builtin_families.h"
 #include "vm/dispatch/builtin_families.h"
 #include "vm/dispatch/vm_services.h"
 
@@ -43,10 +44,11 @@ std::span<const TBuiltinFamily* const> EngineBuiltinFamilies() {
       &kFontBuiltins,
       &kMessageBuiltins,
       &kHistoryBuiltins,
+      // Mahjong
+      &kMahjongBuiltins,
       // Subsystems without a built-in library of their own yet
       &kSoundBuiltins,
       &kMovieBuiltins,
-      &kMahjongBuiltins,
       &kDialogBuiltins,
   };
   return kFamilies;

@@ -155,7 +155,7 @@ main:
   setd.let.i @r
   line 5
   push_int 2
-  syscall_discard mj_do_pon 1
+  syscall_discard config_dialog 1
   push_int 7
   setd.let.i @after
   return
@@ -183,7 +183,7 @@ main:
 
   ASSERT_EQ(Reports().size(), 2u);
   EXPECT_EQ(Cp932ToUtf8Lossy(Reports()[0]), "NYW.SNO(3) : music: この組み込み関数はまだ使えません");
-  EXPECT_EQ(Cp932ToUtf8Lossy(Reports()[1]), "NYW.SNO(5) : mj_do_pon: この組み込み関数はまだ使えません");
+  EXPECT_EQ(Cp932ToUtf8Lossy(Reports()[1]), "NYW.SNO(5) : config_dialog: この組み込み関数はまだ使えません");
   EXPECT_EQ(result, 0);
   EXPECT_EQ(after, 7);
   EXPECT_EQ(LiveValueObjects(), live_before);

@@ -11,11 +11,11 @@ namespace sorvin::test {
 
 inline std::span<const TBuiltinFamily* const> VmLibraryFamilies() {
   static const TBuiltinFamily* const kFamilies[] = {
-      &kInputBuiltins,  &kWaitBuiltins,    &kSkipBuiltins,     &kThreadBuiltins,   &kDebugBuiltins,
-      &kEventBuiltins,  &kCallBuiltins,    &kSettingsBuiltins, &kKeyBuiltins,      &kRegionBuiltins,
-      &kMathBuiltins,   &kTextBuiltins,    &kArrayBuiltins,    &kVariableBuiltins, &kMessageBoxBuiltins,
-      &kSystemBuiltins, &kSeenBuiltins,    &kSaveBuiltins,     &kSaveMenuBuiltins, &kSoundBuiltins,
-      &kMovieBuiltins,  &kMahjongBuiltins, &kDialogBuiltins,
+      &kInputBuiltins,  &kWaitBuiltins,   &kSkipBuiltins,     &kThreadBuiltins,   &kDebugBuiltins,
+      &kEventBuiltins,  &kCallBuiltins,   &kSettingsBuiltins, &kKeyBuiltins,      &kRegionBuiltins,
+      &kMathBuiltins,   &kTextBuiltins,   &kArrayBuiltins,    &kVariableBuiltins, &kMessageBoxBuiltins,
+      &kSystemBuiltins, &kSeenBuiltins,   &kSaveBuiltins,     &kSaveMenuBuiltins, &kSoundBuiltins,
+      &kMovieBuiltins,  &kDialogBuiltins,
   };
   return kFamilies;
 }
