@@ -2,6 +2,7 @@
 
 #include "host/crc32.h"
 #include "mahjong/mj_bridge.h"
+#include "mahjong/mj_wall.h"
 #include "tests/support/mahjong_hands.h"
 #include "vm/values/var_table.h"
 
@@ -25,6 +26,22 @@ int32_t ScriptedMjRandom::Next() {
   int32_t v = values_.front();
   values_.pop_front();
   return v;
+}
+
+int32_t SeededMjRandom::Next() {
+  state_ = state_ * 214013u + 2531011u;
+  return static_cast<int32_t>((state_ >> 16) & 0x7FFF);
+}
+
+void NewSortedWall(TMjModule& m, ScriptedMjRandom& random, int32_t players) {
+  m.records.table.playerCount = players;
+  const int32_t size = mj::WallSizeFor(players);
+  for (int32_t pass = 0; pass < 2; ++pass) {
+    for (int32_t i = 0; i < size; ++i) random.Queue({i});
+  }
+  TMjRandom* previous = SetMjRandom(m, &random);
+  mj::NewWall(m);
+  SetMjRandom(m, previous);
 }
 
 void MjVarStoreTest::SetUp() {

@@ -30,6 +30,20 @@ class ScriptedMjRandom : public TMjRandom {
   int32_t draws_ = 0;
 };
 
+// The engine's 15-bit generator with a state of its own, for property tests over many seeds.
+class SeededMjRandom : public TMjRandom {
+ public:
+  explicit SeededMjRandom(uint32_t seed) : state_(seed) {}
+  int32_t Next() override;
+
+ private:
+  uint32_t state_;
+};
+
+// A new wall for the player count laid out by kind and copy: the scripted source answers i at
+// step i of both shuffle passes, so no swap moves a tile.
+void NewSortedWall(TMjModule& m, ScriptedMjRandom& random, int32_t players);
+
 // How one bound variable is declared in the fixture store.
 struct MjVarShape {
   enum Where { kDeclared, kMissing, kOtherScope } where = kDeclared;
