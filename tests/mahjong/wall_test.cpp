@@ -75,7 +75,8 @@ TEST(MjWall, ReservedTilesAtTheNextDrawAreSkippedAndStayUndrawn) {
   EXPECT_EQ(mj::GetRemainingOfKind(m.wall, 1), 4);
   EXPECT_EQ(mj::DrawFromWall(m.wall), 20);
   std::vector<int32_t> undrawn = Undrawn(m.wall);
-  for (int32_t code : {10, 11, 12, 13}) EXPECT_NE(std::find(undrawn.begin(), undrawn.end(), code), undrawn.end());
+  for (int32_t code : {10, 11, 12, 13})
+    EXPECT_NE(std::find(undrawn.begin(), undrawn.end(), code), undrawn.end());
   ExpectCountsMatchRecount(m.wall);
   // Taking by kind prefers the reserved tiles; the free take finds none.
   EXPECT_EQ(mj::TakeFreeTileOfKind(m.wall, 1), kMjEndOfList);
@@ -93,7 +94,8 @@ TEST(MjWall, ReturnRefusesNonTilesAndAWallWithNothingDrawn) {
   SetMjRandom(m, &random);
   EXPECT_FALSE(mj::ReturnTileToWall(m, 10));  // nothing drawn yet: no position -1
   mj::DrawFromWall(m.wall);
-  for (int32_t bad : {600, -1, 5, 304, 385, 14, 400, 1 << 30}) EXPECT_FALSE(mj::ReturnTileToWall(m, bad)) << bad;
+  for (int32_t bad : {600, -1, 5, 304, 385, 14, 400, 1 << 30})
+    EXPECT_FALSE(mj::ReturnTileToWall(m, bad)) << bad;
   EXPECT_EQ(random.draws(), 272);  // only the shuffle drew
   random.Queue({0});               // lands at the next draw
   EXPECT_TRUE(mj::ReturnTileToWall(m, 10));
