@@ -179,10 +179,8 @@ void BuildLevelPattern(TMjModule& m, int32_t level) {
       for (int32_t i = 0; i < 3; ++i) AddPlanRun(m, a);
       AddPlanTriplet(m, b);
       return;
-    case 20: {
-      int32_t which = OneOf(m, 3);
-      return which == 0 ? BuildBasicPlan(m) : which == 1 ? BuildAllSimplesPlan(m) : BuildHalfFlushPlan(m);
-    }
+    case 20:
+      return BuildCommonShape(m, kShapeBasic + OneOf(m, 3));
     case 21:
       return BuildDragonPlan(m);
     case 22:
@@ -220,8 +218,8 @@ void BuildLevelPattern(TMjModule& m, int32_t level) {
       BuildHalfFlushPlan(m);
       return SetCalls(m, 0, 1);
     case 34: {
-      int32_t which = OneOf(m, 3);
-      which == 0 ? BuildFullFlushPlan(m) : which == 1 ? BuildAllSimplesPlan(m) : BuildHalfFlushPlan(m);
+      static constexpr int32_t kShape[] = {kShapeFullFlush, kShapeSimples, kShapeHalfFlush};
+      BuildCommonShape(m, kShape[OneOf(m, 3)]);
       return SetCalls(m, 0, 0);
     }
     case 35:
@@ -247,17 +245,9 @@ void BuildLevelPattern(TMjModule& m, int32_t level) {
     case 43:
       return GroupsWithCalls(m, 0, 1, "P1T1T1T1T1");
     case 44: {
-      static constexpr int32_t kShape[] = {0, 1, 1, 2, 2, 3};  // full flush, basic, simples, half flush
-      switch (kShape[OneOf(m, 6)]) {
-        case 0:
-          return BuildFullFlushPlan(m);
-        case 1:
-          return BuildBasicPlan(m);
-        case 2:
-          return BuildAllSimplesPlan(m);
-        default:
-          return BuildHalfFlushPlan(m);
-      }
+      static constexpr int32_t kShape[] = {kShapeFullFlush, kShapeBasic,   kShapeBasic,
+                                           kShapeSimples,   kShapeSimples, kShapeHalfFlush};
+      return BuildCommonShape(m, kShape[OneOf(m, 6)]);
     }
     case 45:
     case 52:

@@ -196,15 +196,22 @@ void BuildDragonPlan(TMjModule& m) {
   AddGroups(m, kLast[RandBelow(m, 3)]);
 }
 
-void BuildMixPlan(TMjModule& m) {
-  switch (RandBelow(m, 3)) {
-    case 1:
+void BuildCommonShape(TMjModule& m, int32_t shape) {
+  switch (shape) {
+    case kShapeFullFlush:
+      return BuildFullFlushPlan(m);
+    case kShapeBasic:
       return BuildBasicPlan(m);
-    case 2:
+    case kShapeSimples:
       return BuildAllSimplesPlan(m);
     default:
       return BuildHalfFlushPlan(m);
   }
+}
+
+void BuildMixPlan(TMjModule& m) {
+  static constexpr int32_t kMix[] = {kShapeHalfFlush, kShapeBasic, kShapeSimples};
+  BuildCommonShape(m, kMix[RandBelow(m, 3)]);
 }
 
 }  // namespace sorvin::mj

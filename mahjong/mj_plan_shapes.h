@@ -26,6 +26,9 @@ bool BuildPureStraightPlan(TMjModule& m);
 void BuildDragonPlan(TMjModule& m);
 void BuildMixPlan(TMjModule& m);
 
+enum TCommonShape : int32_t { kShapeFullFlush, kShapeBasic, kShapeSimples, kShapeHalfFlush };
+void BuildCommonShape(TMjModule& m, int32_t shape);
+
 // A triplet of a random dragon with 3 left (planned calls 4).
 bool AddDragonTriplet(TMjModule& m);
 // The groups in order: 'P', 'T', 'R' each followed by a class digit ("P0T5R0").

@@ -28,6 +28,12 @@ int OnPlayer(TBuiltinCall& c) {
   return Run(c, [&](TMjModule& m) { return Fn(m, p); });
 }
 
+template <int32_t (*Fn)(TMjModule&, int32_t, int32_t)>
+int OnTwoArgs(TBuiltinCall& c) {
+  const int32_t a = Arg(c, 0), b = Arg(c, 1);
+  return Run(c, [&](TMjModule& m) { return Fn(m, a, b); });
+}
+
 template <void (*Fn)(TMjModule&)>
 int NoResult(TBuiltinCall& c) {
   return Run(c, [](TMjModule& m) { return Fn(m), 0; });
@@ -51,16 +57,6 @@ int mj_can_kan(TBuiltinCall& c) {
       c, [&](TMjModule& m) { return mj::CanKan(m, own_turn); }, TMjBridgeMode::kImportOnly);
 }
 
-int mj_do_kan(TBuiltinCall& c) {
-  const int32_t p = Arg(c, 0), tile = Arg(c, 1);
-  return Run(c, [&](TMjModule& m) { return mj::DoKan(m, p, tile); });
-}
-
-int mj_do_pon(TBuiltinCall& c) {
-  const int32_t p = Arg(c, 0), tile = Arg(c, 1);
-  return Run(c, [&](TMjModule& m) { return mj::DoPon(m, p, tile); });
-}
-
 int mj_do_chi(TBuiltinCall& c) {
   const int32_t p = Arg(c, 0), tile = Arg(c, 1), first = Arg(c, 2);
   return Run(c, [&](TMjModule& m) { return mj::DoChi(m, p, tile, first); });
@@ -75,11 +71,6 @@ int mj_wall_return(TBuiltinCall& c) {
   return Run(c, [&](TMjModule& m) { return mj::ReturnTileToWall(m, tile), 0; });
 }
 
-int mj_com_advance_hand(TBuiltinCall& c) {
-  const int32_t p = Arg(c, 0), avoid = Arg(c, 1);
-  return Run(c, [&](TMjModule& m) { return mj::AdvanceHand(m, p, avoid); });
-}
-
 constexpr TBuiltinKind kN = TBuiltinKind::kNormal;
 
 constexpr TBuiltinRow kRows[] = {
@@ -92,8 +83,8 @@ constexpr TBuiltinRow kRows[] = {
     {0x2c18d5a9, "mj_can_reach", kN, "*", Result<mj::CanReach>},
     {0xb758ac4e, "mj_can_kan", kN, "*", mj_can_kan},
     {0x5c9761c5, "mj_can_win", kN, "*", Result<mj::CanWin>},
-    {0x850eecf4, "mj_do_kan", kN, "*", mj_do_kan},
-    {0xd481e1a2, "mj_do_pon", kN, "*", mj_do_pon},
+    {0x850eecf4, "mj_do_kan", kN, "*", OnTwoArgs<mj::DoKan>},
+    {0xd481e1a2, "mj_do_pon", kN, "*", OnTwoArgs<mj::DoPon>},
     {0xe5a2ce14, "mj_do_chi", kN, "*", mj_do_chi},
     {0x6ddeb30e, "mj_is_furiten", kN, "*", OnPlayer<mj::CheckFuriten>},
     {0x23d5d11d, "mj_count_waits", kN, "*", OnPlayer<mj::CountWaits>},
@@ -106,7 +97,7 @@ constexpr TBuiltinRow kRows[] = {
     {0xda60f137, "mj_wall_return", kN, "*", mj_wall_return},
     {0xf0fd9886, "mj_com_draw", kN, "*", OnPlayer<mj::ComDraw>},
     {0x45e32ea6, "mj_com_discard_slot", kN, "*", OnPlayer<mj::ComDiscardSlot>},
-    {0xbef4edfa, "mj_com_advance_hand", kN, "*", mj_com_advance_hand},
+    {0xbef4edfa, "mj_com_advance_hand", kN, "*", OnTwoArgs<mj::AdvanceHand>},
     {0x0d36e2a7, "mj_com_complete_hand", kN, "*", OnPlayer<mj::CompleteHand>},
     {0xbb9d7a7f, "mj_com_reset_hand", kN, "*", OnPlayer<mj::ResetHand>},
     {0xaefc64da, "mj_com_eval_hand", kN, "*", OnPlayer<mj::EvalComHand>},

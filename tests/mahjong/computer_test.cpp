@@ -209,9 +209,7 @@ TEST(MjComputerProperty, AdvancedHandsWaitAndTheirTilesLeaveTheWall) {
   for (uint32_t seed = 1; seed <= 200; ++seed) {
     TMjModule m;
     SeededMjRandom random(seed);
-    SetMjRandom(m, &random);
-    m.records.table.playerCount = 2 + seed % 3;
-    mj::NewWall(m);
+    test::NewShuffledWall(m, random, 2 + seed % 3);
     for (int32_t p = 0; p < kMjComputers; ++p) m.records.com[p].level = 1 + (seed * 7 + p * 13) % 53;
     mj::PlanComHands(m, 1);
     std::vector<int32_t> held;
@@ -247,9 +245,7 @@ TEST(MjComputerProperty, Level20NeverKeepsAHumanWinningTile) {
   for (uint32_t seed = 1; seed <= 30; ++seed) {
     TMjModule m;
     SeededMjRandom random(seed);
-    SetMjRandom(m, &random);
-    m.records.table.playerCount = 4;
-    mj::NewWall(m);
+    test::NewShuffledWall(m, random, 4);
     test::SetHand(m.records.human.hand, "23m456p789s111z99p");
     m.records.com[0].level = 20;
     for (int32_t& k : m.records.com[0].plan.planKinds) k = 1;  // 1m would be the most useful

@@ -40,6 +40,9 @@ class SeededMjRandom : public TMjRandom {
   uint32_t state_;
 };
 
+// The source installed and a new wall for the player count shuffled by it.
+void NewShuffledWall(TMjModule& m, TMjRandom& random, int32_t players);
+
 // A new wall for the player count laid out by kind and copy: the scripted source answers i at
 // step i of both shuffle passes, so no swap moves a tile.
 void NewSortedWall(TMjModule& m, ScriptedMjRandom& random, int32_t players);
@@ -51,6 +54,12 @@ struct MjVarShape {
   int32_t dim1 = 0;   // 0: the row's own size
   int32_t dim2 = 0;
 };
+
+// Declares all 77 variables at their sizes as 0 in the live eternal and global tables, except
+// those named in overrides.
+void DeclareMjVariablesInStore(const std::map<std::string, MjVarShape>& overrides = {});
+// The declared variable of a bound name in its own scope (null when not declared there).
+TValue* FindMjVar(std::string_view name);
 
 // The eternal and global tables of the value store, emptied before and after every test.
 class MjVarStoreTest : public ::testing::Test {

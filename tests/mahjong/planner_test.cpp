@@ -99,9 +99,7 @@ TEST(MjPlanner, EveryLevelAndPlayerCountPlansCompleteHands) {
       for (uint32_t seed = 1; seed <= 24; ++seed) {
         TMjModule m;
         SeededMjRandom random(seed * 7919 + level);
-        SetMjRandom(m, &random);
-        m.records.table.playerCount = players;
-        mj::NewWall(m);
+        test::NewShuffledWall(m, random, players);
         for (TMjComputer& c : m.records.com) {
           c.level = level;
           c.strength = 3;
@@ -141,9 +139,7 @@ TEST(MjPlanner, AStuckRandomSourceStillEndsWithCompletePlans) {
       for (int32_t level = 0; level <= 54; ++level) {
         TMjModule m;
         ConstantRandom random(stuck);
-        SetMjRandom(m, &random);
-        m.records.table.playerCount = players;
-        mj::NewWall(m);
+        test::NewShuffledWall(m, random, players);
         for (TMjComputer& c : m.records.com) c.level = level;
         mj::PlanComHands(m, 0);
         for (int32_t p = 0; p < players - 1; ++p) {

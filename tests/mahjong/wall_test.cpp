@@ -34,9 +34,7 @@ TEST(MjWall, SizesTileSetsAndDrawsLeftByPlayerCount) {
   for (const Case& c : cases) {
     TMjModule m;
     SeededMjRandom random(7);
-    SetMjRandom(m, &random);
-    m.records.table.playerCount = c.players;
-    mj::NewWall(m);
+    test::NewShuffledWall(m, random, c.players);
     EXPECT_EQ(m.wall.size, c.size) << c.players;
     EXPECT_EQ(m.records.table.drawsLeft, c.draws_left);
     std::vector<int32_t> tiles = Undrawn(m.wall);
@@ -107,9 +105,7 @@ TEST(MjWall, TilesAreConservedAndCountsMatchOverRandomOperations) {
   for (uint32_t seed = 1; seed <= 300; ++seed) {
     TMjModule m;
     SeededMjRandom random(seed);
-    SetMjRandom(m, &random);
-    m.records.table.playerCount = 2 + seed % 3;
-    mj::NewWall(m);
+    test::NewShuffledWall(m, random, 2 + seed % 3);
     std::vector<int32_t> full = Undrawn(m.wall), out;
     std::vector<int32_t> reserved;
     for (int32_t step = 0; step < 200; ++step) {
