@@ -5,6 +5,7 @@
 #include "graphics/builtins/message_vm.h"
 #include "graphics/builtins/page_builtins.h"
 #include "graphics/builtins/sprite_builtins.h"
+#include "mahjong/builtins/builtin_families.h"
 #include "sound/builtins/builtin_families.h"
 #include "sound/sound_channels.h"
 #include "vm/dispatch/builtin_families.h"
@@ -53,9 +54,10 @@ std::span<const TBuiltinFamily* const> EngineBuiltinFamilies() {
       &kVoiceBuiltins,
       &kEffectBuiltins,
       &kSoundBankBuiltins,
+      // Mahjong
+      &kMahjongBuiltins,
       // Subsystems without a built-in library of their own yet
       &kMovieBuiltins,
-      &kMahjongBuiltins,
       &kDialogBuiltins,
   };
   return kFamilies;

@@ -1,6 +1,8 @@
 // Evaluation of random complete mahjong hands: completion, every reading, yaku, fu and score.
 // Prints hands per second on one core, the share of a 16 ms frame one evaluation takes, and the
-// ratio to the completion test alone on the same hands (the baseline of this run).
+// ratio to the completion test alone on the same hands (the baseline of this run). Then one
+// computer turn at the highest level (a new wall, the plans, a draw and a discard) against its
+// 1 ms target and as a ratio to one evaluation.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,7 +11,10 @@
 #include <vector>
 
 #include "mahjong/mj_completion.h"
+#include "mahjong/mj_computer.h"
 #include "mahjong/mj_evaluate.h"
+#include "mahjong/mj_planner.h"
+#include "mahjong/mj_wall.h"
 #include "platform/random.h"
 
 namespace sorvin {
@@ -111,6 +116,34 @@ void BM_CompletionOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_CompletionOnly);
 
+// Four players, all computers at level 53; the human waits on 1m and 4m.
+TMjModule& TurnModule() {
+  static TMjModule m;
+  m.records.table.playerCount = 4;
+  for (TMjComputer& c : m.records.com) {
+    c.level = 53;
+    c.strength = 5;
+  }
+  static const int32_t kHuman[] = {20,  30,  110, 120, 130, 270, 280,
+                                   290, 310, 311, 312, 190, 191, kMjEmptySlot};
+  std::copy(std::begin(kHuman), std::end(kHuman), m.records.human.hand.tiles);
+  return m;
+}
+
+int32_t ComputerTurn(TMjModule& m) {
+  mj::NewWall(m);
+  mj::PlanComHands(m, 4);
+  int32_t tile = mj::ComDraw(m, 0);
+  return tile + mj::ComDiscardSlot(m, 0);
+}
+
+void BM_ComputerTurn(benchmark::State& state) {
+  TMjModule& m = TurnModule();
+  for (auto _ : state) benchmark::DoNotOptimize(ComputerTurn(m));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ComputerTurn);
+
 template <class Fn>
 double SecondsPerHand(Fn&& fn) {
   const auto& hands = Hands();
@@ -136,6 +169,10 @@ void PrintSummary() {
   std::printf("full evaluation: %.0f hands/s on one core, %.5f%% of a 16 ms frame per hand\n", 1.0 / eval,
               100.0 * eval / 0.016);
   std::printf("ratio to the completion test alone: %.1f\n", eval / completion);
+  TMjModule& t = TurnModule();
+  double turn = SecondsPerHand([&](const BenchHand&) { return ComputerTurn(t); });
+  std::printf("computer turn at level 53: %.1f us on one core (target under 1000 us)\n", turn * 1e6);
+  std::printf("ratio of a computer turn to one full evaluation: %.1f\n", turn / eval);
 }
 
 }  // namespace

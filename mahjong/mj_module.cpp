@@ -15,6 +15,9 @@ void ResetMjModule(TMjModule& m) {
   m.context.dora = m.work.dora;
   m.context.hand = &m.records.human.hand;
   m.context.waits = m.waits;
+  mj::ClearWall(m.wall);
+  m.planWork = TPlanWork{};
+  for (int32_t& c : m.ratingCounts) c = 0;
 }
 
 TMjModule& MjModule() {

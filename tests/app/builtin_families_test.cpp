@@ -144,18 +144,25 @@ int32_t GlobalInt(const char* name) {
 // A script that calls built-ins without handlers: each call is reported through the script-error
 // path with the calling line and the built-in's name, gives int 0, and the script goes on.
 TEST_F(EngineRegistration, AScriptCallingABuiltinNotYetWrittenIsToldItsName) {
-  constexpr const char* kProgram = R"(.entry main
+  // Two of the rows still without a handler, whichever they are now.
+  std::vector<std::string> unwritten;
+  for (const TBuiltinFamily* f : EngineBuiltinFamilies())
+    for (const TBuiltinRow& r : f->rows)
+      if (r.kind == TBuiltinKind::kNotYetWritten && unwritten.size() < 2) unwritten.push_back(r.name);
+  if (unwritten.size() < 2) GTEST_SKIP() << "every built-in has its handler";
+  const std::string kProgram = R"(.entry main
 .lines 8
 .func $main@T main
 main:
   line 3
   push_int 1
   push_str "op01"
-  syscall movie_play 2
+  syscall )" + unwritten[0] + R"( 2
   setd.let.i @r
   line 5
   push_int 2
-  syscall_discard mj_do_pon 1
+  syscall_discard )" + unwritten[1] +
+                               R"( 1
   push_int 7
   setd.let.i @after
   return
@@ -182,8 +189,10 @@ main:
   SetScriptErrorSink(previous);
 
   ASSERT_EQ(Reports().size(), 2u);
-  EXPECT_EQ(Cp932ToUtf8Lossy(Reports()[0]), "NYW.SNO(3) : movie_play: この組み込み関数はまだ使えません");
-  EXPECT_EQ(Cp932ToUtf8Lossy(Reports()[1]), "NYW.SNO(5) : mj_do_pon: この組み込み関数はまだ使えません");
+  EXPECT_EQ(Cp932ToUtf8Lossy(Reports()[0]),
+            "NYW.SNO(3) : " + unwritten[0] + ": この組み込み関数はまだ使えません");
+  EXPECT_EQ(Cp932ToUtf8Lossy(Reports()[1]),
+            "NYW.SNO(5) : " + unwritten[1] + ": この組み込み関数はまだ使えません");
   EXPECT_EQ(result, 0);
   EXPECT_EQ(after, 7);
   EXPECT_EQ(LiveValueObjects(), live_before);

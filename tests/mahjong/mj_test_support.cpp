@@ -2,6 +2,7 @@
 
 #include "host/crc32.h"
 #include "mahjong/mj_bridge.h"
+#include "mahjong/mj_wall.h"
 #include "tests/support/mahjong_hands.h"
 #include "vm/values/var_table.h"
 
@@ -27,6 +28,28 @@ int32_t ScriptedMjRandom::Next() {
   return v;
 }
 
+int32_t SeededMjRandom::Next() {
+  state_ = state_ * 214013u + 2531011u;
+  return static_cast<int32_t>((state_ >> 16) & 0x7FFF);
+}
+
+void NewShuffledWall(TMjModule& m, TMjRandom& random, int32_t players) {
+  SetMjRandom(m, &random);
+  m.records.table.playerCount = players;
+  mj::NewWall(m);
+}
+
+void NewSortedWall(TMjModule& m, ScriptedMjRandom& random, int32_t players) {
+  m.records.table.playerCount = players;
+  const int32_t size = mj::WallSizeFor(players);
+  for (int32_t pass = 0; pass < 2; ++pass) {
+    for (int32_t i = 0; i < size; ++i) random.Queue({i});
+  }
+  TMjRandom* previous = SetMjRandom(m, &random);
+  mj::NewWall(m);
+  SetMjRandom(m, previous);
+}
+
 void MjVarStoreTest::SetUp() {
   live_at_start_ = LiveValueObjects();
   InitVarTable(EternalVariables());
@@ -40,6 +63,12 @@ void MjVarStoreTest::TearDown() {
 }
 
 void MjVarStoreTest::DeclareMjVariables(const std::map<std::string, MjVarShape>& overrides) {
+  DeclareMjVariablesInStore(overrides);
+}
+
+TValue* MjVarStoreTest::Var(std::string_view name) { return FindMjVar(name); }
+
+void DeclareMjVariablesInStore(const std::map<std::string, MjVarShape>& overrides) {
   for (const TMjVarBinding& b : MjVarBindings()) {
     MjVarShape shape;
     if (auto it = overrides.find(b.name); it != overrides.end()) shape = it->second;
@@ -70,9 +99,13 @@ TValue* MjVarStoreTest::VarInScope(std::string_view name, int32_t scope) {
   return FindVariable(rec, TSlotOperand{});
 }
 
-TValue* MjVarStoreTest::Var(std::string_view name) {
+TValue* FindMjVar(std::string_view name) {
   for (const TMjVarBinding& b : MjVarBindings()) {
-    if (name == b.name) return VarInScope(name, MjBindingScope(b));
+    if (name != b.name) continue;
+    TValue rec;
+    rec.name = Crc32String(name);
+    rec.scope = static_cast<int16_t>(MjBindingScope(b));
+    return FindVariable(rec, TSlotOperand{});
   }
   ADD_FAILURE() << "not a bound name: " << name;
   return nullptr;

@@ -30,6 +30,23 @@ class ScriptedMjRandom : public TMjRandom {
   int32_t draws_ = 0;
 };
 
+// The engine's 15-bit generator with a state of its own, for property tests over many seeds.
+class SeededMjRandom : public TMjRandom {
+ public:
+  explicit SeededMjRandom(uint32_t seed) : state_(seed) {}
+  int32_t Next() override;
+
+ private:
+  uint32_t state_;
+};
+
+// The source installed and a new wall for the player count shuffled by it.
+void NewShuffledWall(TMjModule& m, TMjRandom& random, int32_t players);
+
+// A new wall for the player count laid out by kind and copy: the scripted source answers i at
+// step i of both shuffle passes, so no swap moves a tile.
+void NewSortedWall(TMjModule& m, ScriptedMjRandom& random, int32_t players);
+
 // How one bound variable is declared in the fixture store.
 struct MjVarShape {
   enum Where { kDeclared, kMissing, kOtherScope } where = kDeclared;
@@ -37,6 +54,12 @@ struct MjVarShape {
   int32_t dim1 = 0;   // 0: the row's own size
   int32_t dim2 = 0;
 };
+
+// Declares all 77 variables at their sizes as 0 in the live eternal and global tables, except
+// those named in overrides.
+void DeclareMjVariablesInStore(const std::map<std::string, MjVarShape>& overrides = {});
+// The declared variable of a bound name in its own scope (null when not declared there).
+TValue* FindMjVar(std::string_view name);
 
 // The eternal and global tables of the value store, emptied before and after every test.
 class MjVarStoreTest : public ::testing::Test {
