@@ -13,6 +13,7 @@
 #include "host/settings_registry.h"
 #include "platform/menu_bar.h"
 #include "platform/process.h"
+#include "sound/sound_channels.h"
 #include "vm/dispatch/builtin_host.h"
 #include "vm/dispatch/vm_host.h"
 
@@ -53,7 +54,7 @@ class EngineBuiltinHost : public BuiltinHost {
   void UpdateMenuState() override { sorvin::UpdateMenuState(); }
   bool IsFullScreen() override { return sorvin::IsFullScreen() != 0; }
   void SetFullScreen(bool on) override { sorvin::SetFullScreen(on ? 1 : 0); }
-  void KeepSoundOnNextReset() override { pending::KeepSoundOnNextReset(); }
+  void KeepSoundOnNextReset() override { sorvin::KeepSoundOnNextReset(); }
   void SetNextStartScript(std::string_view name) override { sorvin::SetNextStartScript(name); }
   void CloseMovie() override { pending::CloseMovie(); }
   void EndProgram() override { EndProgramFromScript(); }

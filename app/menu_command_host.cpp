@@ -3,6 +3,7 @@
 #include "app/engine_hosts.h"
 #include "app/pending_steps.h"
 #include "app/shutdown.h"
+#include "graphics/screen/screen_capture.h"
 #include "host/menu_commands.h"
 #include "host/settings_links.h"
 #include "vm/dispatch/builtin_dispatch.h"
@@ -30,7 +31,7 @@ class EngineMenuCommandHost : public MenuCommandHost {
   void ConfirmReturnToTitle() override { sorvin::ConfirmReturnToTitle(); }
   void EndAllThreads() override { sorvin::EndAllThreads(); }
   void CloseMovie() override { pending::CloseMovie(); }
-  void CaptureScreen() override { pending::CaptureScreen(); }
+  void CaptureScreen() override { sorvin::CaptureScreen(); }
   void OpenDebugLog() override { sorvin::OpenDebugLog(); }
 
   void SaveWindowState() override { sorvin::SaveWindowState(); }

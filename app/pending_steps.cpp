@@ -1,8 +1,5 @@
 #include "app/pending_steps.h"
 
-#include "sound/sound_channels.h"
-#include "sound/sound_device.h"
-
 namespace sorvin::pending {
 
 void RunAboutDialog() {}
@@ -10,15 +7,11 @@ void RunUserSupportDialog() {}
 void RunScreenOptionDialog() {}
 void RunVoiceSetupDialog() {}
 void RunSelFontDialog() {}
-void CaptureScreen() {}
 void LaunchScriptCompiler() {}
 void OpenEditorAtLine() {}
 void CopyMessageRecord() {}
 
-void InitDirectSound() { sorvin::InitDirectSound(); }
-void ResetSoundChannels() { sorvin::ResetSoundChannels(); }
 void CloseMovie() {}
-void KeepSoundOnNextReset() { sorvin::KeepSoundOnNextReset(); }
 
 void AttachDebugger(std::string_view) {}
 

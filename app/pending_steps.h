@@ -9,23 +9,19 @@
 namespace sorvin::pending {
 
 // Menu commands whose dialogs and developer aids are not built yet: the about, user-support and
-// screen-option dialogs, the voice and font dialogs, screen capture, the compiler and editor
-// launch, the message record. The speed and volume dialogs come through the settings links.
+// screen-option dialogs, the voice and font dialogs, the compiler and editor launch, the
+// message record. The speed and volume dialogs come through the settings links.
 void RunAboutDialog();
 void RunUserSupportDialog();
 void RunScreenOptionDialog();
 void RunVoiceSetupDialog();
 void RunSelFontDialog();
-void CaptureScreen();
 void LaunchScriptCompiler();
 void OpenEditorAtLine();
 void CopyMessageRecord();
 
-// Sound device, channels and movies.
-void InitDirectSound();
-void ResetSoundChannels();
+// Movies.
 void CloseMovie();
-void KeepSoundOnNextReset();
 
 // External debugger link: "/DEBUG:N" of the command line.
 void AttachDebugger(std::string_view command_line);

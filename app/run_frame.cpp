@@ -11,6 +11,7 @@
 #include "host/input_state.h"
 #include "host/menus.h"
 #include "host/text_files.h"
+#include "sound/sound_channels.h"
 #include "vm/events/event_handlers.h"
 #include "vm/exec/interpreter.h"
 #include "vm/exec/script_thread.h"
@@ -39,7 +40,7 @@ void PrepareExecSteps() {
   pending::LoadReadMarks();
   ResetInput();
   ClearSkipFlags();
-  pending::ResetSoundChannels();
+  ResetSoundChannels();
   ResetSpritesAfterLoad();
   ReleaseTemporaryEventHandlers();
   ResetMessageState();
@@ -65,7 +66,7 @@ void ExecOutSteps() {
   pending::WriteSystemFile();
   FlushGlyphCache();
   RemoveFont();
-  pending::ResetSoundChannels();
+  ResetSoundChannels();
   if (g_tables_live) {
     FreeVarTable(EternalVariables());
     FreeVarTable(GlobalVariables());

@@ -5,6 +5,7 @@
 #include "app/engine_state.h"
 #include "app/main_loop.h"
 #include "app/shutdown.h"
+#include "platform/file_chooser.h"
 #include "platform/files.h"
 #include "platform/imgui_boxes.h"
 #include "platform/imgui_dialogs.h"
@@ -15,6 +16,7 @@ int RunEngine(const TEngineOptions& options) {
   if (options.screen_boxes) {
     InstallScreenBoxes();
     InstallScreenTextEntry();
+    InstallScreenFileChooser();
     InstallWaitNotice();
   }
   const std::string game_folder = options.game_folder.empty() ? "" : AbsoluteHostPath(options.game_folder);

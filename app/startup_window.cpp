@@ -32,6 +32,7 @@
 #include "platform/screen_placement.h"
 #include "platform/text_encoding.h"
 #include "platform/window_screen.h"
+#include "sound/sound_device.h"
 #include "vm/exec/run_mode.h"
 #include "vm/input/input_services.h"
 
@@ -134,7 +135,7 @@ void SetUpScreenAndCallbacks() {
     BuildGlyphCache();
     BuildGlyphCache2();
   }
-  pending::InitDirectSound();
+  InitDirectSound();
   pending::AttachDebugger(EngineState().command_line);
   ShowScreenWindow();
   UpdateMenuState();
