@@ -8,11 +8,15 @@
 #include "host/input_cursor.h"
 #include "host/input_state.h"
 #include "host/text_files.h"
+#include "sound/saved_sound_state.h"
 #include "vm/events/event_handlers.h"
 #include "vm/exec/interpreter.h"
 #include "vm/exec/script_thread.h"
 #include "vm/exec/skip_modes.h"
 #include "vm/exec/vm_clock.h"
+#include "vm/save/read_mark_file.h"
+#include "vm/save/save_state.h"
+#include "vm/save/system_file.h"
 #include "vm/values/var_table.h"
 
 namespace sorvin {
@@ -29,11 +33,26 @@ void ForExec() {
   SetAlwaysReadList("");
 }
 
+void TakeSoundRecord(std::span<uint8_t> record) {
+  TSavedSoundState state;
+  SaveSoundState(state);
+  WriteSavedSoundState(state, record);
+}
+
+// The sound record of the snapshot, as the channels read it; defaults when it does not read.
+TSavedSoundState SnapshotSound() {
+  TSavedSoundState state;
+  ReadSavedSoundState(SavedSoundRecord(), state, nullptr);
+  return state;
+}
+
 }  // namespace
 
 void PrepareExecSteps() {
   SetScreenOffset(0, 0);
-  pending::LoadReadMarks();
+  // The message engine fills in the window flag when it lands.
+  SetSaveLinks(TSaveLinks{TakeSoundRecord, nullptr});
+  LoadReadMarks();
   ResetInput();
   ClearSkipFlags();
   pending::ResetSoundChannels();
@@ -44,21 +63,23 @@ void PrepareExecSteps() {
   ResetTickState();
   if (!g_tables_live) {
     InitVarTable(EternalVariables());
-    pending::ReadSystemFile();
+    ReadSystemFile();
     InitVarTable(GlobalVariables());
     g_tables_live = true;
   } else {
     ClearVarTable(GlobalVariables());
   }
-  pending::ResetSaveSnapshot();
+  ResetSaveSnapshot();
   FreeAllThreads();
   SwitchThread(CreateScriptThread(0));
   pending::UpdateMenuState();
 }
 
 void ExecOutSteps() {
-  pending::SaveReadMarks();
-  pending::WriteSystemFile();
+  if (g_tables_live) {
+    SaveReadMarks();
+    WriteSystemFile();
+  }
   FlushGlyphCache();
   RemoveFont();
   pending::ResetSoundChannels();
@@ -67,11 +88,21 @@ void ExecOutSteps() {
     FreeVarTable(GlobalVariables());
     g_tables_live = false;
   }
-  pending::ReleaseSaveSnapshot();
+  ReleaseSaveSnapshot();
   CloseAllTextFiles();
   FreeAllThreads();
   ReleaseSpriteAll();
   ReleaseEventAll();
 }
+
+void LoadSavedGame() {
+  LoadSaveFile();
+  RestoreSoundVolumes(SnapshotSound());
+  pending::UpdateMenuState();
+}
+
+void RestartSavedGameSound() { RestartSavedSound(SnapshotSound()); }
+
+int32_t SavedWindowFlag() { return GetSavedWindowFlag(); }
 
 }  // namespace sorvin

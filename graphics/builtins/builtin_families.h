@@ -14,6 +14,7 @@ extern const TBuiltinFamily kSpriteBuiltins;       // creation, release, paste, 
 extern const TBuiltinFamily kSpriteFileBuiltins;   // sprites on pictures loaded from files
 extern const TBuiltinFamily kSpriteTrackBuiltins;  // movement, animation, fades, turns, scales
 extern const TBuiltinFamily kViewBuiltins;         // front buffer, view, update lock
+extern const TBuiltinFamily kThumbnailBuiltins;    // save thumbnails
 
 // Rows whose handlers are not written yet.
 extern const TBuiltinFamily kDisplayBuiltins;  // view rectangle, window size, full-screen modes
