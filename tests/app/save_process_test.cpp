@@ -128,12 +128,19 @@ TEST(SaveProcess, AProgramKilledWhileSavingLeavesEveryFileOldOrNewAndWhole) {
   GameFixture f;
   f.WriteGame(kSaveLoop);
   std::mt19937 random(12345);
-  std::uniform_int_distribution<int> delay_ms(0, 400);
+  std::uniform_int_distribution<int> delay_us(0, 20000);
+  const std::string log = f.game() + "/debugout.log";
   int32_t last = -1;
   int saved_before_kill = 0;
   for (int i = 0; i < 200; ++i) {
+    // Killed a moment after the loop is under way, so that most kills land among the saves.
+    const auto logged = std::filesystem::exists(log) ? std::filesystem::file_size(log) : 0;
     pid_t pid = f.Start(f.game(), "", "kill.log");
-    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms(random)));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((std::filesystem::exists(log) ? std::filesystem::file_size(log) : 0) <= logged + 40 &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -142,18 +149,18 @@ TEST(SaveProcess, AProgramKilledWhileSavingLeavesEveryFileOldOrNewAndWhole) {
     if (count > last) ++saved_before_kill;
     last = count;
   }
-  EXPECT_GT(saved_before_kill, 20) << "the kills landed while the program was saving";
+  EXPECT_GT(saved_before_kill, 150) << "the kills landed while the program was saving";
   // The next start reads what was left: it resumes at the saved count instead of logging -1.
-  std::filesystem::remove(f.game() + "/debugout.log");
+  std::filesystem::remove(log);
   pid_t pid = f.Start(f.game(), "", "last.log");
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (CheckFilesLeft(f) <= last + 1 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
-  const std::string log = ReadBytes(f.game() + "/debugout.log");
-  EXPECT_EQ(log.find("-1 "), std::string::npos) << log.substr(0, 200);
-  EXPECT_NE(log.find(" " + std::to_string(last) + " "), std::string::npos) << "resumed at the saved count";
+  const std::string text = ReadBytes(log);
+  EXPECT_EQ(text.find("-1 "), std::string::npos) << text.substr(0, 200);
+  EXPECT_NE(text.find(" " + std::to_string(last) + " "), std::string::npos) << "resumed at the saved count";
 }
 
 }  // namespace
