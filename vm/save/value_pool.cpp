@@ -111,13 +111,18 @@ bool TPoolReader::Restore(const TFileRecord& rec, int32_t scope, TValue& out) {
   return true;
 }
 
+void* TPoolReader::Earlier(int32_t offset, int32_t type, bool& seen) {
+  auto it = built_.find(offset);
+  seen = it != built_.end();
+  if (!seen) return nullptr;
+  if (it->second.type != type) return Fail("an object named as another kind"), nullptr;
+  return it->second.object;
+}
+
 TRefString* TPoolReader::String(int32_t offset) {
-  if (auto it = built_.find(offset); it != built_.end()) {
-    if (it->second.type != kTypeString) return Fail("a string that names another object"), nullptr;
-    auto* s = static_cast<TRefString*>(it->second.object);
-    ++s->refcount;
-    return s;
-  }
+  bool seen = false;
+  if (auto* s = static_cast<TRefString*>(Earlier(offset, kTypeString, seen))) return ++s->refcount, s;
+  if (seen) return nullptr;
   if (offset < 0 || static_cast<size_t>(offset) + kStringImageHeader > pool_.size())
     return Fail("a string outside the pool"), nullptr;
   ByteReader in(pool_, static_cast<size_t>(offset) + 8);
@@ -133,12 +138,9 @@ TRefString* TPoolReader::String(int32_t offset) {
 }
 
 TRefArray* TPoolReader::Array(int32_t offset, int32_t type) {
-  if (auto it = built_.find(offset); it != built_.end()) {
-    if (it->second.type != type) return Fail("an array that names another object"), nullptr;
-    auto* a = static_cast<TRefArray*>(it->second.object);
-    ++a->refcount;
-    return a;
-  }
+  bool seen = false;
+  if (auto* a = static_cast<TRefArray*>(Earlier(offset, type, seen))) return ++a->refcount, a;
+  if (seen) return nullptr;
   if (offset < 0 || static_cast<size_t>(offset) + kArrayImageHeader > pool_.size())
     return Fail("an array outside the pool"), nullptr;
   ByteReader in(pool_, static_cast<size_t>(offset) + 8);

@@ -63,6 +63,9 @@ class TPoolReader {
     int32_t type;
     void* object;
   };
+  // The object an earlier record built at the offset (seen), or null; the error is set when
+  // it was built as another kind.
+  void* Earlier(int32_t offset, int32_t type, bool& seen);
   TRefString* String(int32_t offset);
   TRefArray* Array(int32_t offset, int32_t type);
   bool Fail(const char* why);
