@@ -45,6 +45,7 @@ std::span<const TBuiltinFamily* const> EngineBuiltinFamilies() {
       &kSpriteFileBuiltins,
       &kSpriteTrackBuiltins,
       &kViewBuiltins,
+      &kThumbnailBuiltins,
       &kDisplayBuiltins,
       &kFontBuiltins,
       &kMessageBuiltins,

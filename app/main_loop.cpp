@@ -57,14 +57,8 @@ void ReportMissingEntry(const std::string& name) {
 
 const TMainLoopSteps& EngineMainLoopSteps() {
   static const TMainLoopSteps steps{
-      PrepareExecSteps,
-      LoadScriptObject,
-      RunInterpreter,
-      FireRunStart,
-      pending::LoadSaveFile,
-      pending::RestartSavedSound,
-      pending::GetSavedWindowFlag,
-      AfterRun,
+      PrepareExecSteps, LoadScriptObject,      RunInterpreter,  FireRunStart,
+      LoadSavedGame,    RestartSavedGameSound, SavedWindowFlag, AfterRun,
   };
   return steps;
 }

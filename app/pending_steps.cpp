@@ -17,17 +17,6 @@ void AttachDebugger(std::string_view) {}
 
 void CreateStatusStrip() {}
 
-void LoadReadMarks() {}
-void ReadSystemFile() {}
-void ResetSaveSnapshot() {}
-void SaveReadMarks() {}
-void WriteSystemFile() {}
-void ReleaseSaveSnapshot() {}
-
-void LoadSaveFile() {}
-void RestartSavedSound() {}
-int32_t GetSavedWindowFlag() { return 0; }
-
 void PostMenuRequest(int32_t) {}
 // Without menu requests none can be in progress.
 bool MenuRequestInProgress() { return false; }

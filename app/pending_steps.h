@@ -29,19 +29,6 @@ void AttachDebugger(std::string_view command_line);
 // Developer aids: the status strip under the game picture and the editor probe.
 void CreateStatusStrip();
 
-// Run frame: read marks, the system file, the save snapshot tables.
-void LoadReadMarks();
-void ReadSystemFile();
-void ResetSaveSnapshot();
-void SaveReadMarks();
-void WriteSystemFile();
-void ReleaseSaveSnapshot();
-
-// Save files: loading a saved game into the fresh run, and what the load restores.
-void LoadSaveFile();
-void RestartSavedSound();
-int32_t GetSavedWindowFlag();
-
 // Menu requests handed to the scripts (request 95 is the close query), and whether one is
 // being handled now (the input mask does not hold meanwhile).
 void PostMenuRequest(int32_t code);

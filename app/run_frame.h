@@ -1,13 +1,22 @@
-// The start of every run and the final release, built from the steps whose subsystems exist;
-// the read marks, the system file, sound channels, the message engine and the save snapshot
-// are single calls into app/pending_steps.h until their work lands.
+// The start of every run and the final release; the message engine is a single call into
+// app/pending_steps.h until its work lands.
 #pragma once
+
+#include <cstdint>
 
 namespace sorvin {
 
 // Resets everything of one run and leaves a fresh main thread (id 0) current.
 void PrepareExecSteps();
-// Writes the persistent state and releases all script state. Safe to run twice.
+// Writes the persistent state and releases all script state. Safe to run twice: only the first
+// call writes, so a second never writes from released tables.
 void ExecOutSteps();
+
+// The load restart's step after PrepareExecSteps: the saved game into the fresh run, with the
+// sound volumes it kept.
+void LoadSavedGame();
+// After the load: the saved music and looping effects start again.
+void RestartSavedGameSound();
+int32_t SavedWindowFlag();
 
 }  // namespace sorvin

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/save_seeds.h"
 #include "fuzz/seed_names.h"
 #include "fuzz/seed_programs.h"
 #include "fuzz/sound_seeds.h"
@@ -182,6 +183,9 @@ int main(int argc, char** argv) {
       {"glyph_cache", GlyphCacheSeeds},
       {"wav", WavSeeds},
       {"ogg", OggSeeds},
+      {"system_file", SystemFileSeeds},
+      {"read_mark", ReadMarkSeeds},
+      {"save_file", SaveFileSeeds},
   };
   for (const auto& [name, make] : targets) {
     std::filesystem::path dir = std::filesystem::path(argv[1]) / name;

@@ -18,5 +18,6 @@ extern const TBuiltinFamily kMessageBuiltins;      // the message window
 extern const TBuiltinFamily kHistoryBuiltins;      // text history and replay
 extern const TBuiltinFamily kDisplayBuiltins;      // view rectangle, window size, full-screen modes
 extern const TBuiltinFamily kFontBuiltins;         // fonts, glyph cache, direct text output
+extern const TBuiltinFamily kThumbnailBuiltins;    // save thumbnails
 
 }  // namespace sorvin

@@ -38,6 +38,7 @@ group_rank() {
   case $1 in
     vm/values/* | vm/objects/* | vm/errors/* | vm/exec/* | vm/ops/* | vm/dispatch/* | vm/events/*) echo "vm 0 core" ;;
     vm/input/*) echo "vm 1 input" ;;
+    vm/save/*) echo "vm 1 save" ;;
     vm/builtins/*) echo "vm 2 builtins" ;;
     graphics/pages/*) echo "graphics 0 pages" ;;
     graphics/image/*) echo "graphics 1 image" ;;
