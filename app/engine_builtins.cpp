@@ -52,8 +52,8 @@ std::span<const TBuiltinFamily* const> EngineBuiltinFamilies() {
       &kVoiceBuiltins,
       &kEffectBuiltins,
       &kSoundBankBuiltins,
-      // Subsystems without a built-in library of their own yet
       &kMovieBuiltins,
+      // Subsystems without a built-in library of their own yet
       &kMahjongBuiltins,
       &kDialogBuiltins,
   };

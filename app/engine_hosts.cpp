@@ -8,6 +8,8 @@
 #include "host/settings_options.h"
 #include "host/settings_registry.h"
 #include "platform/process.h"
+#include "sound/movie_start.h"
+#include "sound/movie_window.h"
 #include "vm/dispatch/builtin_host.h"
 #include "vm/dispatch/vm_host.h"
 
@@ -26,6 +28,8 @@ class EngineVmHost : public VmHost {
       ending_ = true;
       EndWithoutAsking();
     }
+    // A new movie picture asks for its paint before the pump, so it is shown in this tick.
+    StepMovie();
     sorvin::PumpMessages();
   }
   void WriteRegInt(std::string_view name, int32_t value) override { WriteEngineRegInt(name, value); }
@@ -52,6 +56,7 @@ void InstallEngineHosts() {
   static EngineBuiltinHost builtin_host;
   SetVmHost(&vm_host);
   SetBuiltinHost(&builtin_host);
+  SetMovieFocusRule(pending::SetKeepFullScreenOnFocusLoss);
 }
 
 }  // namespace sorvin

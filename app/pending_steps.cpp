@@ -1,5 +1,6 @@
 #include "app/pending_steps.h"
 
+#include "sound/movie_window.h"
 #include "sound/sound_channels.h"
 #include "sound/sound_device.h"
 
@@ -16,6 +17,7 @@ int32_t IsMenuBarRevealActive() { return 0; }
 void SetMenuBarRevealActive(int32_t) {}
 void SetFullScreen(int32_t) {}
 void SwitchScreenMode(int32_t) {}
+void SetKeepFullScreenOnFocusLoss(int32_t) {}
 void SetFullScreenWideClass(int32_t) {}
 void SetFullScreenSize(int32_t, int32_t) {}
 void SetScreenSize(int32_t, int32_t, bool) {}
@@ -27,7 +29,7 @@ void FitWindowToWorkArea() {}
 
 void InitDirectSound() { sorvin::InitDirectSound(); }
 void ResetSoundChannels() { sorvin::ResetSoundChannels(); }
-void CloseMovie() {}
+void CloseMovie() { sorvin::CloseMovie(); }
 void KeepSoundOnNextReset() { sorvin::KeepSoundOnNextReset(); }
 
 void AttachDebugger(std::string_view) {}

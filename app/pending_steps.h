@@ -21,6 +21,8 @@ int32_t IsMenuBarRevealActive();
 void SetMenuBarRevealActive(int32_t on);
 void SetFullScreen(int32_t on);
 void SwitchScreenMode(int32_t mode);
+// While a movie plays, full screen survives a loss of focus.
+void SetKeepFullScreenOnFocusLoss(int32_t on);
 void SetFullScreenWideClass(int32_t cls);
 void SetFullScreenSize(int32_t width, int32_t height);
 void SetScreenSize(int32_t width, int32_t height, bool development);

@@ -72,6 +72,7 @@ void DoKatazuke() {
 }
 
 void ReleaseForExit() {
+  pending::CloseMovie();
   ExecOutSteps();
   FreeAllScriptObjects();
   DoKatazuke();

@@ -151,7 +151,7 @@ main:
   line 3
   push_int 1
   push_str "op01"
-  syscall movie_play 2
+  syscall select_font_set 2
   setd.let.i @r
   line 5
   push_int 2
@@ -182,7 +182,7 @@ main:
   SetScriptErrorSink(previous);
 
   ASSERT_EQ(Reports().size(), 2u);
-  EXPECT_EQ(Cp932ToUtf8Lossy(Reports()[0]), "NYW.SNO(3) : movie_play: この組み込み関数はまだ使えません");
+  EXPECT_EQ(Cp932ToUtf8Lossy(Reports()[0]), "NYW.SNO(3) : select_font_set: この組み込み関数はまだ使えません");
   EXPECT_EQ(Cp932ToUtf8Lossy(Reports()[1]), "NYW.SNO(5) : mj_do_pon: この組み込み関数はまだ使えません");
   EXPECT_EQ(result, 0);
   EXPECT_EQ(after, 7);
