@@ -3,16 +3,13 @@
 //   ffmpeg -f lavfi -i testsrc=size=160x120:rate=25:duration=3 clip.mpg
 //   xvfb-run -s "-screen 0 800x600x24" build/tools/movie_check clip.mpg out.ppm
 #include <cstdio>
-#include <vector>
 
 #include "graphics/pages/page_store.h"
 #include "graphics/screen/screen_view.h"
-#include "host/main_window.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/screen_texture.h"
-#include "platform/window_screen.h"
 #include "sound/movie_window.h"
+#include "tools/check_window.h"
 
 using namespace sorvin;
 
@@ -38,16 +35,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const char* out = argc > 2 ? argv[2] : "movie_check.ppm";
-  ScreenWindowOptions o;
-  o.title = "movie check";
-  o.client_width = kWidth, o.client_height = kHeight;
-  std::string error;
-  std::unique_ptr<Window> window = OpenScreenWindow(MainWndProc, o, &error);
-  if (!window) {
-    std::fprintf(stderr, "no window: %s\n", error.c_str());
-    return 1;
-  }
-  SetMainWindow(window.get());
+  std::unique_ptr<Window> window = OpenCheckWindow("movie check", kWidth, kHeight);
+  if (!window) return 1;
   TPage* front = CreatePage24(kWidth, kHeight, false);
   DrawBackground(front);
   ShowFrontBuffer(front);
@@ -62,16 +51,7 @@ int main(int argc, char** argv) {
     PumpMessages();
     SleepMs(10);
   }
-  std::vector<uint8_t> bgr;
-  if (!ReadScreenPixels(Rect{0, 0, kWidth, kHeight}, &bgr)) return 1;
-  FILE* f = std::fopen(out, "wb");
-  if (!f) return 1;
-  std::fprintf(f, "P6\n%d %d\n255\n", kWidth, kHeight);
-  for (size_t i = 0; i < bgr.size(); i += 3) {
-    uint8_t rgb[3] = {bgr[i + 2], bgr[i + 1], bgr[i]};
-    std::fwrite(rgb, 1, 3, f);
-  }
-  std::fclose(f);
+  if (!WriteWindowPpm(out, kWidth, kHeight)) return 1;
   CloseMovie();
   DestroyWindow(window.get());
   return 0;
