@@ -57,8 +57,9 @@ std::span<const TBuiltinFamily* const> EngineBuiltinFamilies() {
       &kSoundBankBuiltins,
       // Mahjong
       &kMahjongBuiltins,
-      // Subsystems without a built-in library of their own yet
+      // Movies
       &kMovieBuiltins,
+      // Subsystems without a built-in library of their own yet
       &kDialogBuiltins,
   };
   return kFamilies;

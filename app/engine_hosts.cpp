@@ -13,6 +13,8 @@
 #include "host/settings_registry.h"
 #include "platform/menu_bar.h"
 #include "platform/process.h"
+#include "sound/movie_start.h"
+#include "sound/movie_window.h"
 #include "sound/sound_channels.h"
 #include "vm/dispatch/builtin_host.h"
 #include "vm/dispatch/vm_host.h"
@@ -38,6 +40,8 @@ class EngineVmHost : public VmHost {
       ending_ = true;
       EndWithoutAsking();
     }
+    // A new movie picture asks for its paint before the pump, so it is shown in this tick.
+    StepMovie();
     sorvin::PumpMessages();
   }
   void WriteRegInt(std::string_view name, int32_t value) override { WriteEngineRegInt(name, value); }
@@ -56,7 +60,7 @@ class EngineBuiltinHost : public BuiltinHost {
   void SetFullScreen(bool on) override { sorvin::SetFullScreen(on ? 1 : 0); }
   void KeepSoundOnNextReset() override { sorvin::KeepSoundOnNextReset(); }
   void SetNextStartScript(std::string_view name) override { sorvin::SetNextStartScript(name); }
-  void CloseMovie() override { pending::CloseMovie(); }
+  void CloseMovie() override { sorvin::CloseMovie(); }
   void EndProgram() override { EndProgramFromScript(); }
 };
 
@@ -67,6 +71,7 @@ void InstallEngineHosts() {
   static EngineBuiltinHost builtin_host;
   SetVmHost(&vm_host);
   SetBuiltinHost(&builtin_host);
+  SetMovieFocusRule(SetKeepFullScreenOnFocusLoss);
 }
 
 }  // namespace sorvin

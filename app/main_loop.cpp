@@ -16,6 +16,7 @@
 #include "host/settings_options.h"
 #include "host/settings_registry.h"
 #include "platform/text_encoding.h"
+#include "sound/movie_window.h"
 #include "vm/dispatch/vm_services.h"
 #include "vm/errors/script_error.h"
 #include "vm/events/event_codes.h"
@@ -34,7 +35,7 @@ void AfterRun() {
   TPage* front = GetFrontBuffer();
   if (TDirtyGrid* grid = front ? FindDirtyGrid(front) : nullptr; grid && !grid->keep) --grid->uses;
   ShowFrontBuffer(FindPage(EngineState().screen_page));
-  pending::CloseMovie();
+  CloseMovie();
 }
 
 // Looked up quietly in the loaded objects: the general lookup would insist until the user cancels.

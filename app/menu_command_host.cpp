@@ -6,6 +6,7 @@
 #include "graphics/screen/screen_capture.h"
 #include "host/menu_commands.h"
 #include "host/settings_links.h"
+#include "sound/movie_window.h"
 #include "vm/dispatch/builtin_dispatch.h"
 #include "vm/errors/debug_log.h"
 #include "vm/exec/skip_modes.h"
@@ -30,7 +31,7 @@ class EngineMenuCommandHost : public MenuCommandHost {
   bool IsPrevChoiceEnabled() override { return sorvin::IsPrevChoiceEnabled(); }
   void ConfirmReturnToTitle() override { sorvin::ConfirmReturnToTitle(); }
   void EndAllThreads() override { sorvin::EndAllThreads(); }
-  void CloseMovie() override { pending::CloseMovie(); }
+  void CloseMovie() override { sorvin::CloseMovie(); }
   void CaptureScreen() override { sorvin::CaptureScreen(); }
   void OpenDebugLog() override { sorvin::OpenDebugLog(); }
 

@@ -11,8 +11,6 @@ void LaunchScriptCompiler() {}
 void OpenEditorAtLine() {}
 void CopyMessageRecord() {}
 
-void CloseMovie() {}
-
 void AttachDebugger(std::string_view) {}
 
 void CreateStatusStrip() {}

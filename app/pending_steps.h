@@ -20,9 +20,6 @@ void LaunchScriptCompiler();
 void OpenEditorAtLine();
 void CopyMessageRecord();
 
-// Movies.
-void CloseMovie();
-
 // External debugger link: "/DEBUG:N" of the command line.
 void AttachDebugger(std::string_view command_line);
 

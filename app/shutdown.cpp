@@ -11,6 +11,7 @@
 #include "host/settings_registry.h"
 #include "platform/screen_placement.h"
 #include "platform/window_queue.h"
+#include "sound/movie_window.h"
 #include "vm/exec/run_mode.h"
 #include "vm/objects/script_object.h"
 
@@ -63,6 +64,7 @@ void DoKatazuke() {
 }
 
 void ReleaseForExit() {
+  CloseMovie();
   ExecOutSteps();
   FreeAllScriptObjects();
   DoKatazuke();

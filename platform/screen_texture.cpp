@@ -17,6 +17,9 @@ struct Mirror {
   bool all = true;
   std::vector<SDL_Rect> damage;
   std::vector<uint8_t> expanded;  // one 8-bit region turned into B, G, R
+  SDL_Texture* movie = nullptr;
+  int32_t movie_w = 0, movie_h = 0;
+  uint32_t movie_serial = 0;
 };
 Mirror g_mirror;
 
@@ -109,6 +112,27 @@ void DrawScreenPicture(const ScreenPicture& p, int32_t x, int32_t y, int32_t w, 
   if (w <= 0 || h <= 0) return;
   SDL_Rect src{0, 0, w, h}, dst{x, y + MenuBarHeight(), w, h};
   SDL_RenderCopy(renderer, g_mirror.texture, &src, &dst);
+}
+
+void DrawScreenFrame(const VideoFrame& f, int32_t x, int32_t y, int32_t w, int32_t h) {
+  SDL_Renderer* renderer = CurrentRenderer();
+  if (!renderer || !f.bgrx || f.width <= 0 || f.height <= 0) return;
+  if (!g_mirror.movie || g_mirror.movie_w != f.width || g_mirror.movie_h != f.height) {
+    if (g_mirror.movie) SDL_DestroyTexture(g_mirror.movie);
+    // B, G, R, X bytes are the packed 0x00RRGGBB of a little-endian machine.
+    g_mirror.movie =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, f.width, f.height);
+    g_mirror.movie_w = f.width, g_mirror.movie_h = f.height, g_mirror.movie_serial = 0;
+    if (!g_mirror.movie) return;
+  }
+  if (g_mirror.movie_serial != f.serial) {
+    SDL_UpdateTexture(g_mirror.movie, nullptr, f.bgrx, f.stride);
+    g_mirror.movie_serial = f.serial;
+  }
+  w = std::min(w, f.width), h = std::min(h, f.height);
+  if (w <= 0 || h <= 0) return;
+  SDL_Rect src{0, 0, w, h}, dst{x, y + MenuBarHeight(), w, h};
+  SDL_RenderCopy(renderer, g_mirror.movie, &src, &dst);
 }
 
 void SetScreenLetterbox(int32_t w, int32_t h) {

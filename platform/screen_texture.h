@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/movie/video_frame.h"
 #include "platform/rect.h"
 
 namespace sorvin {
@@ -30,6 +31,10 @@ void AddScreenDamageAll();
 void FillScreenRect(const Rect& r, uint8_t red, uint8_t green, uint8_t blue);
 // Uploads the damaged parts of the picture, then draws its (0, 0)..(w, h) at (x, y).
 void DrawScreenPicture(const ScreenPicture& picture, int32_t x, int32_t y, int32_t w, int32_t h);
+
+// Inside a paint, after the picture: a movie frame 1:1 at (x, y), clipped to w x h. Kept in a
+// texture of its own, uploaded again only when the frame's serial changes.
+void DrawScreenFrame(const VideoFrame& frame, int32_t x, int32_t y, int32_t w, int32_t h);
 
 // Letterboxing: the window's contents are laid out at w x h (the client size plus the menu
 // bar) and scaled to fit the window, centred, with mouse positions mapped back. 0 x 0 ends it.

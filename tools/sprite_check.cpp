@@ -9,10 +9,8 @@
 #include "graphics/screen/screen_view.h"
 #include "graphics/sprites/sprite.h"
 #include "graphics/sprites/sprite_step.h"
-#include "host/main_window.h"
 #include "platform/clock.h"
-#include "platform/screen_texture.h"
-#include "platform/window_screen.h"
+#include "tools/check_window.h"
 
 using namespace sorvin;
 
@@ -50,16 +48,8 @@ TPage* Disc(int size) {
 
 int main(int argc, char** argv) {
   const char* out = argc > 1 ? argv[1] : "sprite_check.ppm";
-  ScreenWindowOptions o;
-  o.title = "sprite check";
-  o.client_width = 320, o.client_height = 240;
-  std::string error;
-  std::unique_ptr<Window> window = OpenScreenWindow(MainWndProc, o, &error);
-  if (!window) {
-    std::fprintf(stderr, "no window: %s\n", error.c_str());
-    return 1;
-  }
-  SetMainWindow(window.get());
+  std::unique_ptr<Window> window = OpenCheckWindow("sprite check", 320, 240);
+  if (!window) return 1;
   TPage* front = CreatePage24(320, 240, false);
   ShowFrontBuffer(front);
   CreateFrontDirtyGrid(1);
@@ -73,16 +63,7 @@ int main(int argc, char** argv) {
     PumpMessages();
     SleepMs(20);
   }
-  std::vector<uint8_t> bgr;
-  if (!ReadScreenPixels(Rect{0, 0, 320, 240}, &bgr)) return 1;
-  FILE* f = std::fopen(out, "wb");
-  if (!f) return 1;
-  std::fprintf(f, "P6\n320 240\n255\n");
-  for (size_t i = 0; i < bgr.size(); i += 3) {
-    uint8_t rgb[3] = {bgr[i + 2], bgr[i + 1], bgr[i]};
-    std::fwrite(rgb, 1, 3, f);
-  }
-  std::fclose(f);
+  if (!WriteWindowPpm(out, 320, 240)) return 1;
   DestroyWindow(window.get());
   return 0;
 }

@@ -28,6 +28,9 @@ class WindowSurface : public ScreenSurface {
     p.identity = page->handle;
     DrawScreenPicture(p, x, y, w, h);
   }
+  void DrawFrame(const VideoFrame& frame, int32_t x, int32_t y, int32_t w, int32_t h) override {
+    DrawScreenFrame(frame, x, y, w, h);
+  }
 
  private:
   static void RequestPaint() {

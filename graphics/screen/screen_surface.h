@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "graphics/pages/page.h"
+#include "platform/movie/video_frame.h"
 #include "platform/rect.h"
 
 namespace sorvin {
@@ -19,6 +20,8 @@ class ScreenSurface {
   virtual void Fill(const Rect& r, uint32_t colour) = 0;
   // Page pixels (0, 0)..(w, h) to window (x, y); the part outside the page is not drawn.
   virtual void Blit(const TPage* page, int32_t x, int32_t y, int32_t w, int32_t h) = 0;
+  // Inside a paint, after the picture: a movie frame 1:1 at window (x, y), clipped to w x h.
+  virtual void DrawFrame(const VideoFrame& frame, int32_t x, int32_t y, int32_t w, int32_t h) {}
 };
 
 // Not owned; nullptr restores the screen window's surface. Returns the previous one.

@@ -12,6 +12,7 @@ namespace sorvin {
 namespace {
 
 TScreenView g_view;
+ScreenPaintOverlay g_overlay = nullptr;
 
 int64_t PerMille(int64_t v, int32_t scale) { return v * scale / 1000; }
 int32_t Mx() { return SaturateInt32(int64_t{g_view.margin_x} + g_view.screen_ox); }
@@ -65,6 +66,7 @@ void Paint() {
     out.Blit(scaled, v.scaled_ox - mx, v.scaled_oy - v.menu_bar - my, v.scaled_w, v.scaled_h);
   else
     out.Blit(front, v.view_ox - mx, v.view_oy - v.menu_bar - my, v.dib_w, v.dib_h);
+  if (g_overlay) g_overlay();
 }
 
 }  // namespace
@@ -177,6 +179,12 @@ void GetVisiblePageRect(TPageRect* r) {
   int32_t x = std::max(0, -g_view.view_ox), y = std::max(0, -g_view.view_oy);
   *r = TPageRect{x, y, SaturateInt32(int64_t{g_view.view_w} - x), SaturateInt32(int64_t{g_view.view_h} - y)};
   if (TPage* front = GetFrontBuffer()) ClipRectToPage(front, r);
+}
+
+ScreenPaintOverlay SetScreenPaintOverlay(ScreenPaintOverlay overlay) {
+  ScreenPaintOverlay old = g_overlay;
+  g_overlay = overlay;
+  return old;
 }
 
 int32_t ScreenPaintHook(Window* window, uint32_t message, WParam wParam, LParam lParam) {

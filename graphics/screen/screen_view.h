@@ -48,6 +48,11 @@ int32_t IsWindowPointOnScreen(int32_t x, int32_t y);
 // Clipped to the front buffer, so a view larger than the page never reads past it.
 void GetVisiblePageRect(TPageRect* r);
 
+// Drawn over the picture at the end of every paint (the movie window); null draws nothing.
+// Returns the previous one.
+using ScreenPaintOverlay = void (*)();
+ScreenPaintOverlay SetScreenPaintOverlay(ScreenPaintOverlay overlay);
+
 // The main-window hook: kSetFocus repaints everything, kPaint paints. Returns 0.
 int32_t ScreenPaintHook(Window* window, uint32_t message, WParam wParam, LParam lParam);
 

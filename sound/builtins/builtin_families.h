@@ -11,5 +11,6 @@ extern const TBuiltinFamily kMusicBuiltins;      // the music channel
 extern const TBuiltinFamily kVoiceBuiltins;      // the voice channel
 extern const TBuiltinFamily kEffectBuiltins;     // sound, sound2..4 and sound file lookups
 extern const TBuiltinFamily kSoundBankBuiltins;  // the numbered voice_ch and sound_ch banks
+extern const TBuiltinFamily kMovieBuiltins;      // the movie window
 
 }  // namespace sorvin

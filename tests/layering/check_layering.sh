@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Only platform/ may include or name SDL, FreeType, fontconfig, iconv or ImGui; everything above it
+# Only platform/ may include or name SDL, FreeType, fontconfig, iconv, ImGui or mpv; everything above it
 # sees our own types. Fails with the offending lines.
 set -u
 root=${1:?repository root}
 cd "$root" || exit 2
-pattern='#include *[<"](SDL|ft2build|freetype|fontconfig|iconv|imgui)|\bSDL_[A-Za-z]|\bImGui::|\bFT_[A-Z][a-z]|\bFc[A-Z][a-z]+\(|\biconv_open\b'
+pattern='#include *[<"](SDL|ft2build|freetype|fontconfig|iconv|imgui|mpv/)|\bmpv_[a-z]+\(|\bSDL_[A-Za-z]|\bImGui::|\bFT_[A-Z][a-z]|\bFc[A-Z][a-z]+\(|\biconv_open\b'
 hits=$(grep -rnE "$pattern" --include='*.cpp' --include='*.h' --include='*.c' \
   host vm graphics sound mahjong dialogs remover app 2>/dev/null)
 if [ -n "$hits" ]; then
