@@ -1,5 +1,8 @@
 #include "app/engine_builtins.h"
 
+#include "app/dialog_hosts.h"
+#include "dialogs/builtins/builtin_families.h"
+
 #include "graphics/builtins/builtin_families.h"
 #include "graphics/builtins/font_builtins.h"
 #include "graphics/builtins/page_builtins.h"
@@ -52,10 +55,11 @@ std::span<const TBuiltinFamily* const> EngineBuiltinFamilies() {
       &kVoiceBuiltins,
       &kEffectBuiltins,
       &kSoundBankBuiltins,
+      // Settings dialogs
+      &kDialogBuiltins,
       // Subsystems without a built-in library of their own yet
       &kMovieBuiltins,
       &kMahjongBuiltins,
-      &kDialogBuiltins,
   };
   return kFamilies;
 }
@@ -66,6 +70,7 @@ bool RegisterEngineBuiltins() {
   InstallSpriteVmClock();
   InstallFontServices();
   InstallSoundSettingsLink();
+  InstallDialogHosts();
   return ok;
 }
 

@@ -3,9 +3,13 @@
 
 #include <string>
 
+#include <fontconfig/fontconfig.h>
+
 namespace sorvin::fonts {
 
 // fontconfig's half of AddAppFontFile, after FreeType has read the file.
 bool AddFontFileToConfig(const std::string& host_path);
+// The font layer's own configuration (with the app fonts and aliases); null when none loaded.
+FcConfig* FontLayerConfig();
 
 }  // namespace sorvin::fonts

@@ -28,13 +28,12 @@ extern const TBuiltinFamily kSettingsBuiltins;  // stored options and speeds
 extern const TBuiltinFamily kKeyBuiltins;       // joystick, key lock, key state
 extern const TBuiltinFamily kRegionBuiltins;    // mouse position, clickable regions, mouse events
 
-// Rows whose handlers are not written yet. The movie, mahjong and dialog rows wait here
-// until their subsystems have built-in libraries of their own.
+// Rows whose handlers are not written yet. The movie and mahjong rows wait here until their
+// subsystems have built-in libraries of their own.
 extern const TBuiltinFamily kSeenBuiltins;      // the system file's seen table
 extern const TBuiltinFamily kSaveBuiltins;      // save point, slots, thumbnails
 extern const TBuiltinFamily kSaveMenuBuiltins;  // save dialogs, system menu, save switches
 extern const TBuiltinFamily kMovieBuiltins;     // movie playback
 extern const TBuiltinFamily kMahjongBuiltins;   // mahjong rules and computer players
-extern const TBuiltinFamily kDialogBuiltins;    // voice, font and configuration dialogs
 
 }  // namespace sorvin
