@@ -2,7 +2,6 @@
 
 #include "app/dialog_hosts.h"
 #include "dialogs/builtins/builtin_families.h"
-
 #include "graphics/builtins/builtin_families.h"
 #include "graphics/builtins/font_builtins.h"
 #include "graphics/builtins/page_builtins.h"

@@ -27,7 +27,9 @@ void SetFontSelection(std::string_view face, int32_t proportional) {
   g_selection.proportional = proportional;
 }
 
-void SetAlwaysOfferedFace(std::string_view face) { g_selection.always_offered = sjis::Cut(face, kFaceNameBytes); }
+void SetAlwaysOfferedFace(std::string_view face) {
+  g_selection.always_offered = sjis::Cut(face, kFaceNameBytes);
+}
 
 FaceListSource SetFaceListSource(FaceListSource source) {
   FaceListSource previous = g_source;

@@ -42,9 +42,9 @@ int32_t CountSprites() {
 std::string CounterText() {
   char line[160];
   std::snprintf(line, sizeof line, "\n%s\n%s\n%s\nSPR(%d) PAGE(%d) EXTPAGE(%d) CACHE(%dM/%d%%)\nThread(%d)",
-                Jp(kEngineTitle), kBuildText, kRightsNotice, CountSprites(), CountPages() - CountImageCacheEntries(),
-                static_cast<int>(DirtyGrids().size()), static_cast<int>(GetImageCacheSize() >> 20),
-                GetImageCacheHitRate(), GetThreadCount());
+                Jp(kEngineTitle), kBuildText, kRightsNotice, CountSprites(),
+                CountPages() - CountImageCacheEntries(), static_cast<int>(DirtyGrids().size()),
+                static_cast<int>(GetImageCacheSize() >> 20), GetImageCacheHitRate(), GetThreadCount());
   return line;
 }
 

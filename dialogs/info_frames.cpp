@@ -21,11 +21,14 @@ void DrawDevelopmentSettings(DialogPainter& p, TAboutModel& m) {
   p.Check(Jp("音声再生の倍速化(16bit/Monoのみ)"), &m.checks[kFastVoicePlay]);
   p.Check(Jp("エラー行を自動で開く"), &m.checks[kAutoOpenErrorLine]);
   p.Edit("", &m.watch_list, kDevTextBytes);
-  p.Text(Jp("変数ウオッチ : ステータスバーに変数を表示できます(@と#のみ)\n"
-            "スペースで区切って入れて下さい 例)@flag_a #flag_a @pic_back$@PIC"));
+  p.Text(
+      Jp("変数ウオッチ : ステータスバーに変数を表示できます(@と#のみ)\n"
+         "スペースで区切って入れて下さい 例)@flag_a #flag_a @pic_back$@PIC"));
   p.Edit(Jp("エディタ設定"), &m.editor, kDevTextBytes);
-  p.Text(Jp("ソースフォルダ、エディタの設定をすると、[F11]にて\n実行中のソース位置をエディタで開くことが出来ます。\n"
-            "エディタ設定の%fn%はファイル名に%line%はライン数に\n変換されます。"));
+  p.Text(
+      Jp("ソースフォルダ、エディタの設定をすると、[F11]"
+         "にて\n実行中のソース位置をエディタで開くことが出来ます。\n"
+         "エディタ設定の%fn%はファイル名に%line%はライン数に\n変換されます。"));
 }
 
 }  // namespace

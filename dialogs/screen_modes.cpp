@@ -66,7 +66,8 @@ TModeList BuildModeList(std::span<const TDisplayModeChoice> modes) {
   for (const TDisplayModeChoice& m : modes) {
     if (m.bits < kMinBits || m.height <= 0) continue;
     if (detect ? (m.width < cw || m.height < ch) : (m.width != cw || m.height != ch)) continue;
-    TDisplayModeChoice c{m.frequency, m.bits, int64_t{m.width} * 100 / m.height > 135 ? 1 : 0, m.width, m.height};
+    TDisplayModeChoice c{m.frequency, m.bits, int64_t{m.width} * 100 / m.height > 135 ? 1 : 0, m.width,
+                         m.height};
     char label[64];
     if (c.frequency != 0)
       std::snprintf(label, sizeof label, "%dx%d %dBit %dHz", c.width, c.height, c.bits, c.frequency);

@@ -12,9 +12,9 @@ namespace sorvin {
 constexpr size_t kMaxDisplayModeChoices = 256;
 
 struct TDisplayModeChoice {
-  int32_t frequency = 0;   // 0: the display's default
-  int32_t bits = 0;        // 0: default
-  int32_t wide_class = 0;  // 0 standard, 1 16:10, 2 16:9
+  int32_t frequency = 0;          // 0: the display's default
+  int32_t bits = 0;               // 0: default
+  int32_t wide_class = 0;         // 0 standard, 1 16:10, 2 16:9
   int32_t width = 0, height = 0;  // 0: no size chosen, found by the wide class
   bool operator==(const TDisplayModeChoice&) const = default;
 };

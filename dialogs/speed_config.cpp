@@ -1,6 +1,7 @@
 #include "dialogs/speed_config.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "host/settings_env.h"
 #include "host/settings_links.h"
@@ -63,7 +64,8 @@ int32_t SpeedToPerMille(int32_t value, int32_t env_default) {
 }
 
 int32_t PerMilleToSpeed(int32_t position, int32_t env_default) {
-  return static_cast<int32_t>(int64_t{position} * env_default / 1000);
+  const int64_t v = int64_t{position} * env_default / 1000;
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 TSystemPageModel OpenSystemPage() {

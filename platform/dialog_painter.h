@@ -58,8 +58,9 @@ enum class TDialogVerdict { kOpen, kOk, kCancel };
 using DialogFrame = std::function<TDialogVerdict(DialogPainter&)>;
 
 // Runs the dialog modally, centred over the main window, until the frame says OK or Cancel. A
-// right click inside the dialog, Esc and closing the window count as Cancel; without video the
-// dialog is not shown and the answer is Cancel.
+// right click inside the dialog, Esc and closing the window count as Cancel; without video (and
+// under SDL's dummy driver, where nobody can answer) the dialog is not shown and the answer is
+// Cancel.
 TDialogVerdict RunPainterDialog(std::string_view caption, const DialogFrame& frame);
 
 // Draws `frames` frames of the dialog into a hidden window on the software renderer and reads

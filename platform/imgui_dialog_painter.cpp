@@ -155,9 +155,9 @@ class ImGuiDialogPainter : public DialogPainter {
   void SameLine() override { ImGui::SameLine(); }
   void Separator() override { ImGui::Separator(); }
 
+  // Tables and tab bars push ids of their own, so theirs come from the counter in the name.
   void BeginColumns(int count) override {
-    Id id(*this);
-    in_table_ = ImGui::BeginTable("##columns", count, ImGuiTableFlags_SizingStretchSame);
+    in_table_ = ImGui::BeginTable(Unique("##columns").c_str(), count, ImGuiTableFlags_SizingStretchSame);
     if (in_table_) ImGui::TableNextColumn();
   }
   void NextColumn() override {
@@ -168,13 +168,9 @@ class ImGuiDialogPainter : public DialogPainter {
     in_table_ = false;
   }
 
-  void BeginTabs() override {
-    Id id(*this);
-    in_tabs_ = ImGui::BeginTabBar("##tabs");
-  }
+  void BeginTabs() override { in_tabs_ = ImGui::BeginTabBar(Unique("##tabs").c_str()); }
   bool Tab(std::string_view label, bool select) override {
     if (!in_tabs_) return false;
-    Id id(*this);
     return ImGui::BeginTabItem(U(label).c_str(), nullptr, select ? ImGuiTabItemFlags_SetSelected : 0);
   }
   void EndTab() override { ImGui::EndTabItem(); }
@@ -188,6 +184,8 @@ class ImGuiDialogPainter : public DialogPainter {
     explicit Id(ImGuiDialogPainter& p) { ImGui::PushID(p.next_id_++); }
     ~Id() { ImGui::PopID(); }
   };
+
+  std::string Unique(const char* name) { return name + std::to_string(next_id_++); }
 
   static void CentreNext(float width) {
     const float avail = ImGui::GetContentRegionAvail().x;
@@ -204,8 +202,8 @@ class ImGuiDialogPainter : public DialogPainter {
 
 // One frame of the dialog window. The Cancel gestures are the dialog's own: a right click on it
 // (child windows and popups included) or Esc.
-TDialogVerdict DrawDialogWindow(const std::string& caption, ImGuiDialogPainter& painter, const DialogFrame& frame,
-                                bool fill, float* w, float* h) {
+TDialogVerdict DrawDialogWindow(const std::string& caption, ImGuiDialogPainter& painter,
+                                const DialogFrame& frame, bool fill, float* w, float* h) {
   PlaceModalPanel(fill);
   // Wide enough for the labels and a slider without ImGui squeezing them.
   ImGui::SetNextWindowSizeConstraints(ImVec2(360, 0), ImVec2(FLT_MAX, FLT_MAX));
@@ -213,8 +211,8 @@ TDialogVerdict DrawDialogWindow(const std::string& caption, ImGuiDialogPainter& 
   painter.BeginFrame();
   TDialogVerdict v = frame(painter);
   const bool right_click =
-      ImGui::IsMouseClicked(1) && ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows |
-                                                         ImGuiHoveredFlags_AllowWhenBlockedByPopup);
+      ImGui::IsMouseClicked(1) &&
+      ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows | ImGuiHoveredFlags_AllowWhenBlockedByPopup);
   const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
   if (v == TDialogVerdict::kOpen && (right_click || escape)) v = TDialogVerdict::kCancel;
   *w = ImGui::GetWindowSize().x;
@@ -231,6 +229,8 @@ SDL_Renderer* ScreenRenderer() {
 }  // namespace
 
 TDialogVerdict RunPainterDialog(std::string_view caption, const DialogFrame& frame) {
+  // Nobody can answer under the dummy driver: the dialog is cancelled, as a box would be.
+  if (IsDummyVideoDriver()) return TDialogVerdict::kCancel;
   const std::string title = U(caption);
   ImGuiDialogPainter painter(ScreenRenderer());
   TDialogVerdict verdict = TDialogVerdict::kCancel;

@@ -1,9 +1,9 @@
 // Shared by the files of the font layer only.
 #pragma once
 
-#include <string>
-
 #include <fontconfig/fontconfig.h>
+
+#include <string>
 
 namespace sorvin::fonts {
 
