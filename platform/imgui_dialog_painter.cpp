@@ -60,7 +60,7 @@ class ImGuiDialogPainter : public DialogPainter {
               std::string_view right) override {
     Id id(*this);
     ImGui::TextUnformatted(U(label).c_str());
-    ImGui::SameLine(110);
+    ImGui::SameLine(140);  // past the longest label, "オートモード"
     ImGui::TextUnformatted(U(left).c_str());
     ImGui::SameLine();
     ImGui::SetNextItemWidth(kSliderWidth);
