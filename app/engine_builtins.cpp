@@ -1,5 +1,7 @@
 #include "app/engine_builtins.h"
 
+#include "app/dialog_hosts.h"
+#include "dialogs/builtins/builtin_families.h"
 #include "graphics/builtins/builtin_families.h"
 #include "graphics/builtins/font_builtins.h"
 #include "graphics/builtins/message_vm.h"
@@ -59,7 +61,7 @@ std::span<const TBuiltinFamily* const> EngineBuiltinFamilies() {
       &kMahjongBuiltins,
       // Movies
       &kMovieBuiltins,
-      // Subsystems without a built-in library of their own yet
+      // Settings dialogs
       &kDialogBuiltins,
   };
   return kFamilies;
@@ -73,6 +75,7 @@ bool RegisterEngineBuiltins() {
   InstallSoundSettingsLink();
   InstallMessageServices();
   InstallVoiceLinks();
+  InstallDialogHosts();
   return ok;
 }
 

@@ -3,6 +3,7 @@
 #include "app/engine_hosts.h"
 #include "app/pending_steps.h"
 #include "app/shutdown.h"
+#include "dialogs/settings_dialogs.h"
 #include "graphics/screen/screen_capture.h"
 #include "host/menu_commands.h"
 #include "host/settings_links.h"
@@ -39,13 +40,13 @@ class EngineMenuCommandHost : public MenuCommandHost {
   void ReleaseForExit() override { sorvin::ReleaseForExit(); }
   void WriteRunningFlags() override { sorvin::WriteRunningFlags(); }
 
-  void RunAboutDialog() override { pending::RunAboutDialog(); }
+  void RunAboutDialog() override { sorvin::RunAboutDialog(); }
   void RunSpeedConfigDialog() override { RunLink(GetSettingsLinks().run_speed_dialog); }
   void RunVolumeConfigDialog() override { RunLink(GetSettingsLinks().run_volume_dialog); }
-  void RunSelFontDialog() override { pending::RunSelFontDialog(); }
-  void RunVoiceSetupDialog() override { pending::RunVoiceSetupDialog(); }
-  void RunScreenOptionDialog() override { pending::RunScreenOptionDialog(); }
-  void RunUserSupportDialog() override { pending::RunUserSupportDialog(); }
+  void RunSelFontDialog() override { sorvin::RunSelFontDialog(); }
+  void RunVoiceSetupDialog() override { sorvin::RunVoiceSetupDialog(); }
+  void RunScreenOptionDialog() override { sorvin::RunScreenOptionDialog(); }
+  void RunUserSupportDialog() override { sorvin::RunUserSupportDialog(); }
   void ReapplyTopMost() override { SetTopMost(-1); }
 
   void LaunchScriptCompiler() override { pending::LaunchScriptCompiler(); }

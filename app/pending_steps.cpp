@@ -2,11 +2,6 @@
 
 namespace sorvin::pending {
 
-void RunAboutDialog() {}
-void RunUserSupportDialog() {}
-void RunScreenOptionDialog() {}
-void RunVoiceSetupDialog() {}
-void RunSelFontDialog() {}
 void LaunchScriptCompiler() {}
 void OpenEditorAtLine() {}
 void CopyMessageRecord() {}

@@ -8,14 +8,8 @@
 
 namespace sorvin::pending {
 
-// Menu commands whose dialogs and developer aids are not built yet: the about, user-support and
-// screen-option dialogs, the voice and font dialogs, the compiler and editor launch, the
-// message record. The speed and volume dialogs come through the settings links.
-void RunAboutDialog();
-void RunUserSupportDialog();
-void RunScreenOptionDialog();
-void RunVoiceSetupDialog();
-void RunSelFontDialog();
+// Menu commands whose developer aids are not built yet: the compiler and editor launch, the
+// message record.
 void LaunchScriptCompiler();
 void OpenEditorAtLine();
 void CopyMessageRecord();

@@ -25,16 +25,8 @@ ScreenModeOps* g_ops = &g_sdl_ops;
 }  // namespace
 
 std::vector<TDisplayMode> ScreenModeOps::DisplayModes() {
-  std::vector<TDisplayMode> out;
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return out;
-  int display = DisplayOf(ScreenSdlWindow());
-  int n = SDL_GetNumDisplayModes(display);
-  for (int i = 0; i < n; ++i) {
-    SDL_DisplayMode m;
-    if (SDL_GetDisplayMode(display, i, &m) == 0)
-      out.push_back({m.w, m.h, static_cast<int32_t>(SDL_BITSPERPIXEL(m.format)), m.refresh_rate});
-  }
-  return out;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return {};
+  return QueryDisplayModes(DisplayOf(ScreenSdlWindow()));
 }
 
 bool ScreenModeOps::EnterFullScreen(int32_t canvas_w, int32_t canvas_h) {

@@ -7,13 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/display_mode_list.h"
 #include "platform/screen_placement.h"
 
 namespace sorvin {
-
-struct TDisplayMode {
-  int32_t width = 0, height = 0, bits = 0, refresh = 0;
-};
 
 class ScreenModeOps {
  public:

@@ -81,6 +81,7 @@ int64_t ImageCacheCost(const TPage* page) {
 }
 
 void SetImageCacheSize(int64_t bytes) { g_cache.budget = std::max<int64_t>(bytes, 0); }
+int64_t GetImageCacheSize() { return g_cache.budget; }
 
 void SetImageCacheSizeFromFreeMemory() {
   SetImageCacheSize(std::clamp<int64_t>(GetFreePhysicalMemory() / 2, kMinBudget, kMaxBudget));

@@ -55,6 +55,8 @@ void MergeDifferenceImage(TPage* page, std::string_view own_file);
 int32_t GetImageCacheHitRate();
 int32_t CountImageCacheEntries();
 int64_t GetImageCacheTotalCost();
+// The byte budget last set.
+int64_t GetImageCacheSize();
 
 // Test aid: empties the cache (pages freed), counters, memo and budget.
 void ResetImageCacheForTesting();

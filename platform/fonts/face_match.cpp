@@ -35,16 +35,16 @@ struct TConfigHolder {
   }
 };
 
-FcConfig* Config() {
+}  // namespace
+
+FcConfig* FontLayerConfig() {
   static TConfigHolder holder;
   return holder.config;
 }
 
-}  // namespace
-
 TFaceFile MatchFaceFile(std::string_view face_cp932) {
   TFaceFile out;
-  FcConfig* config = Config();
+  FcConfig* config = FontLayerConfig();
   if (!config) return out;
   FcPattern* pattern = FcPatternCreate();
   std::string family = Cp932ToUtf8(face_cp932).value_or(std::string());
@@ -74,13 +74,13 @@ TFaceFile MatchFaceFile(std::string_view face_cp932) {
 }
 
 bool AddFontFileToConfig(const std::string& host_path) {
-  FcConfig* config = Config();
+  FcConfig* config = FontLayerConfig();
   return config &&
          FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(host_path.c_str())) == FcTrue;
 }
 
 void ClearAppFonts() {
-  if (FcConfig* config = Config()) FcConfigAppFontClear(config);
+  if (FcConfig* config = FontLayerConfig()) FcConfigAppFontClear(config);
 }
 
 }  // namespace sorvin::fonts

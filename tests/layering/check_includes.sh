@@ -20,15 +20,16 @@ library_rank() {
     sound/*) echo 5 ;;
     mahjong/builtins/*) echo 8 ;;
     mahjong/*) echo 7 ;;
+    dialogs/builtins/*) echo 10 ;;
     dialogs/*) echo 9 ;;
-    remover/*) echo 10 ;;
-    app/*) echo 11 ;;
+    remover/*) echo 11 ;;
+    app/*) echo 12 ;;
     *) echo "" ;;
   esac
 }
 library_of() {
   case $1 in
-    graphics/builtins/* | sound/builtins/* | mahjong/builtins/*) echo "${1%%/builtins/*}/builtins" ;;
+    graphics/builtins/* | sound/builtins/* | mahjong/builtins/* | dialogs/builtins/*) echo "${1%%/builtins/*}/builtins" ;;
     *) echo "${1%%/*}" ;;
   esac
 }
@@ -70,8 +71,8 @@ while IFS= read -r line; do
   from_rank=$(library_rank "$file")
   to_rank=$(library_rank "$inc")
   [ -z "$from_rank" ] || [ -z "$to_rank" ] && continue
-  [ "$from_rank" = 11 ] && continue
-  if [ "$from_rank" = 10 ]; then
+  [ "$from_rank" = 12 ] && continue
+  if [ "$from_rank" = 11 ]; then
     allowed_by_remover "$inc" || report "$file:$lineno: the uninstaller includes $inc"
     continue
   fi

@@ -15,7 +15,7 @@ inline std::span<const TBuiltinFamily* const> VmLibraryFamilies() {
       &kEventBuiltins,    &kCallBuiltins,     &kSettingsBuiltins, &kKeyBuiltins,      &kRegionBuiltins,
       &kMathBuiltins,     &kTextBuiltins,     &kArrayBuiltins,    &kVariableBuiltins, &kMessageBoxBuiltins,
       &kTextFileBuiltins, &kRegistryBuiltins, &kDesktopBuiltins,  &kSeenBuiltins,     &kSaveBuiltins,
-      &kSaveMenuBuiltins, &kDialogBuiltins,
+      &kSaveMenuBuiltins,
   };
   return kFamilies;
 }

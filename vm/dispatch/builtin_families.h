@@ -28,11 +28,9 @@ extern const TBuiltinFamily kSettingsBuiltins;  // stored options and speeds
 extern const TBuiltinFamily kKeyBuiltins;       // joystick, key lock, key state
 extern const TBuiltinFamily kRegionBuiltins;    // mouse position, clickable regions, mouse events
 
-// Rows whose handlers are not written yet. The dialog rows wait here
-// until their subsystems have built-in libraries of their own.
+// The save and seen families of the VM library.
 extern const TBuiltinFamily kSeenBuiltins;      // the system file's seen table
 extern const TBuiltinFamily kSaveBuiltins;      // save point, slots, thumbnails
 extern const TBuiltinFamily kSaveMenuBuiltins;  // save dialogs, system menu, save switches
-extern const TBuiltinFamily kDialogBuiltins;    // voice, font and configuration dialogs
 
 }  // namespace sorvin
