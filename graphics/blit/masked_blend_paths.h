@@ -12,7 +12,8 @@ using TMaskedPath = TSimdPath;
 
 // The paths this processor runs, plain first and the one chosen by default last.
 std::vector<TMaskedPath> AvailableMaskedPaths();
-// Rows take `path` from now on; false (and no change) when the processor lacks it.
+// The masked and the level blend rows take `path` from now on; false (and no change) when the
+// processor lacks it.
 bool ForceMaskedPath(TMaskedPath path);
 
 // Vector steps: each blends whole steps of pixels from the row's start and returns how many it

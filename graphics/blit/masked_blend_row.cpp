@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "graphics/blit/blend_rows.h"
+#include "graphics/blit/level_blend_paths.h"
 #include "graphics/blit/masked_blend_paths.h"
 
 namespace sorvin {
@@ -81,6 +82,7 @@ std::vector<TMaskedPath> AvailableMaskedPaths() {
 bool ForceMaskedPath(TMaskedPath path) {
   if (!SimdPathRuns(path)) return false;
   g_steps.store(StepsOf(path), std::memory_order_relaxed);
+  SetLevelBlendPath(path);
   return true;
 }
 
