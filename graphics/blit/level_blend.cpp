@@ -1,6 +1,6 @@
-// The level blends from 24-bit and from paletted sources. Both are plain byte loops that the
-// compiler vectorises, built twice: for the baseline instruction set and for AVX2, whose wider
-// vectors keep the blend at memory speed. The build is chosen once, at the first row.
+// The level blends from 24-bit and from paletted sources: plain byte loops that the compiler
+// vectorises, built for the baseline instruction set and for AVX2 (whose paletted rows gather
+// whole table pixels), chosen once, at the first row.
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -66,7 +66,8 @@ __attribute__((target("avx2"))) void Blend24Avx2(uint8_t* out, const uint8_t* a,
 }
 __attribute__((target("avx2"))) void PalettedAvx2(uint8_t* out, const uint8_t* a, const uint8_t* b,
                                                   const TPalettedBlend& p, int count) {
-  PalettedRows(out, a, b, p, count);
+  const int done = PalettedStepsAvx2(out, a, b, p, count);
+  PalettedRows(out + 3 * done, a + 3 * done, b + done, p, count - done);
 }
 constexpr TLevelRows kAvx2Rows{Blend24Avx2, PalettedAvx2};
 #endif

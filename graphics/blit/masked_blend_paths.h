@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/blit/simd_paths.h"
+#include "graphics/pages/page.h"
 
 namespace sorvin {
 
@@ -21,5 +22,8 @@ bool ForceMaskedPath(TMaskedPath path);
 int MaskedStepsSse2(uint8_t* dst, const uint8_t* src, int count, const uint8_t* mask, unsigned l);
 int MaskedStepsSsse3(uint8_t* dst, const uint8_t* src, int count, const uint8_t* mask, unsigned l);
 int MaskedStepsAvx2(uint8_t* dst, const uint8_t* src, int count, const uint8_t* mask, unsigned l);
+// The same from palette indices, looking the source pixels up in registers.
+int MaskedPalettedStepsAvx2(uint8_t* dst, const uint8_t* src, const TRgbQuad* palette, int count,
+                            const uint8_t* mask, unsigned l);
 
 }  // namespace sorvin

@@ -34,7 +34,7 @@ void ForEachRowPair(const TPage* src, const TPageRect& s, TPage* dst, const TPag
       }
       fn(r, dst_row(r), from);
     }
-  } else if (s.y > d.y) {
+  } else if (s.y > d.y || src != dst) {
     for (int r = 0; r < s.h; ++r) fn(r, dst_row(r), src_row(r));
   } else {
     for (int r = s.h - 1; r >= 0; --r) fn(r, dst_row(r), src_row(r));
