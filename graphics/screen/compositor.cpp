@@ -27,36 +27,31 @@ TPageRect Moved(const TPageRect& r, int64_t dx, int64_t dy) {
   return TPageRect{SaturateInt32(r.x + dx), SaturateInt32(r.y + dy), r.w, r.h};
 }
 
-void MarkThrough(TPage* page, const TPageRect& r, std::vector<THandle>& chain, bool indexed);
+void MarkThrough(TPage* page, const TPageRect& r, std::vector<THandle>& chain);
 
 // The marking rule for one sprite and a change r of a page it may show.
-void MarkThroughSprite(TSprite* s, TPage* page, const TPageRect& r, std::vector<THandle>& chain,
-                       bool indexed) {
+void MarkThroughSprite(TSprite* s, TPage* page, const TPageRect& r, std::vector<THandle>& chain) {
   if (s->destination == page->handle) return;
   TPage* dst = FindPage(s->destination);
   if (!dst) return;
   if (!s->transformable) {
     if (SpriteShowsPage(s, page->handle))
-      MarkThrough(dst, Moved(r, int64_t{s->x} - s->sx, int64_t{s->y} - s->sy), chain, indexed);
+      MarkThrough(dst, Moved(r, int64_t{s->x} - s->sx, int64_t{s->y} - s->sy), chain);
   } else if (s->buffer == page->handle) {
-    MarkThrough(dst, Moved(r, s->bx, s->by), chain, indexed);
+    MarkThrough(dst, Moved(r, s->bx, s->by), chain);
   } else if (SpriteShowsPage(s, page->handle)) {
-    MarkThrough(dst, TPageRect{0, 0, 9999, 9999}, chain, indexed);
+    MarkThrough(dst, TPageRect{0, 0, 9999, 9999}, chain);
     s->buffer_time = 0;
   }
 }
 
-// Within a frame only the sprites linked to the page are visited; outside, every sprite.
-void MarkThrough(TPage* page, const TPageRect& r, std::vector<THandle>& chain, bool indexed) {
+// Only the sprites linked to the page can show it, so only they are visited.
+void MarkThrough(TPage* page, const TPageRect& r, std::vector<THandle>& chain) {
   if (TDirtyGrid* g = FindDirtyGrid(page)) MarkGridCells(*g, r);
   if (chain.size() >= kMaxMarkDepth || std::find(chain.begin(), chain.end(), page->handle) != chain.end())
     return;
   chain.push_back(page->handle);
-  if (indexed) {
-    for (TSprite* s : SpritesLinkedTo(page->handle)) MarkThroughSprite(s, page, r, chain, indexed);
-  } else {
-    for (TSprite* s = SpriteListHead(); s; s = s->next) MarkThroughSprite(s, page, r, chain, indexed);
-  }
+  for (TSprite* s : SpritesLinkedTo(page->handle)) MarkThroughSprite(s, page, r, chain);
   chain.pop_back();
 }
 
@@ -89,9 +84,9 @@ void ComposeGridsOf(THandle front, bool of_front) {
 
 void MarkDirtyGrids(TPage* page, const TPageRect& r) {
   if (GetUpdateLockCount() != 0 || !page) return;
-  const bool indexed = RefreshFrameMarkIndex();
+  RefreshMarkIndex();
   std::vector<THandle> chain;
-  MarkThrough(page, r, chain, indexed);
+  MarkThrough(page, r, chain);
 }
 
 int PaceFrame(bool force) {
@@ -113,12 +108,10 @@ void ResetFramePacing() {
 void ComposeFrame() {
   TPage* f = GetFrontBuffer();
   THandle front = f ? f->handle : 0;
-  BeginFrameMarkIndex();
   StepSpritesOn(front, false);
   ComposeGridsOf(front, false);
   StepSpritesOn(front, true);
   ComposeGridsOf(front, true);
-  EndFrameMarkIndex();
   FreeUnusedDirtyGrids();
 }
 

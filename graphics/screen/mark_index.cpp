@@ -8,8 +8,7 @@ namespace sorvin {
 namespace {
 
 struct TMarkIndex {
-  bool open = false;
-  uint64_t version = 0;  // of the sprite links it was made from; 0 = not made
+  uint64_t sprite_version = 0, mask_version = 0;  // of the links it was made from; 0 = not made
   std::unordered_map<THandle, std::vector<TSprite*>> by_page;
   std::vector<TSprite*> none;
 };
@@ -34,26 +33,15 @@ void Make(TMarkIndex& index) {
     Link(index, s->buffer, s);
     if (const TPage* src = FindPage(s->source)) Link(index, src->mask, s);
   }
-  index.version = SpriteLinksVersion();
+  index.sprite_version = SpriteLinksVersion();
+  index.mask_version = MaskLinksVersion();
 }
 
 }  // namespace
 
-void BeginFrameMarkIndex() {
-  Index().open = true;
-  Index().version = 0;
-}
-
-void EndFrameMarkIndex() {
-  Index().open = false;
-  Index().by_page.clear();
-}
-
-bool RefreshFrameMarkIndex() {
+void RefreshMarkIndex() {
   TMarkIndex& index = Index();
-  if (!index.open) return false;
-  if (index.version != SpriteLinksVersion()) Make(index);
-  return true;
+  if (index.sprite_version != SpriteLinksVersion() || index.mask_version != MaskLinksVersion()) Make(index);
 }
 
 const std::vector<TSprite*>& SpritesLinkedTo(THandle page) {
