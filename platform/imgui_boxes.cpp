@@ -8,6 +8,7 @@
 
 #include "platform/exit.h"
 #include "platform/imgui_context.h"
+#include "platform/imgui_font.h"
 #include "platform/text_encoding.h"
 #include "platform/window_queue.h"
 #include "platform/window_sdl.h"
@@ -54,6 +55,17 @@ void DrawBox(const BoxRequest& r, bool fill, std::optional<BoxAnswer>& answer, I
   if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)) answer = labels[0].answer;
   if (size) *size = ImGui::GetWindowSize();
   ImGui::End();
+}
+
+// The atlas holds only what the UI has shown: the box's characters are noted before its first
+// frame, so that it never shows a missing glyph.
+void NoteBoxTexts(const BoxRequest& r) {
+  NoteUiText(Cp932ToUtf8Lossy(r.caption).c_str());
+  NoteUiText(Cp932ToUtf8Lossy(r.text).c_str());
+  NoteUiText("×!?");
+  BoxButtonLabel labels[2];
+  const int n = BoxButtonLabels(r.buttons, labels);
+  for (int i = 0; i < n; ++i) NoteUiText(labels[i].label);
 }
 
 // Drains the queue while a box is open: painting and posted records go on, input and close
@@ -144,6 +156,7 @@ class ScreenBoxBackend : public BoxBackend {
       return answer;
     }
     if (IsDummyVideoDriver()) return fallback_.Show(r);
+    NoteBoxTexts(r);
     if (auto* screen = static_cast<ScreenWindow*>(GetScreenWindow())) return ShowInScreenWindow(*screen, r);
     return ShowInOwnWindow(r, fallback_);
   }
