@@ -1,8 +1,7 @@
 // Blitter throughput as a fraction of memcpy over the same bytes, measured in the same run.
-// Each benchmark reports "x_memcpy": its bytes per second over memcpy's for those bytes.
+// Each benchmark reports "x_memcpy": memcpy's time for the same traffic over its own.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_measure.h"
 #include "graphics/blit/blend_rows.h"
 #include "graphics/blit/blitters.h"
 #include "graphics/blit/masked_blend_paths.h"
@@ -30,37 +30,18 @@ void Randomise(TPage* p, unsigned seed) {
   for (size_t i = 0; i < static_cast<size_t>(p->stride) * p->height; ++i) p->bits[i] = uint8_t(rng());
 }
 
-// Seconds per byte of memcpy between two buffers of `bytes`, best of a few timed rounds.
-double MemcpySecondsPerByte(size_t bytes) {
-  std::vector<uint8_t> a(bytes, 1), b(bytes);
-  const int reps = static_cast<int>(std::max<size_t>(1, (64u << 20) / bytes));
-  double best = 1e30;
-  for (int round = 0; round < 5; ++round) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < reps; ++i) {
-      std::memcpy(b.data(), a.data(), bytes);
-      benchmark::DoNotOptimize(b.data());
-      benchmark::ClobberMemory();
-    }
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    best = std::min(best, s / reps / bytes);
-  }
-  return best;
-}
-
-// Runs op each iteration; `touched` is the bytes the operation must read and write, and the
-// memcpy reference moves touched / 2 bytes (each memcpy byte is one read and one write).
+// Runs op against memcpy of half the bytes the operation touches (each memcpy byte is one read
+// and one write), both timed per call and each side's fastest call kept; "x_memcpy" is memcpy's
+// time over the operation's, so 1 means the operation runs at memory speed.
 template <class Op>
 void Measure(benchmark::State& state, size_t touched, Op op) {
-  for (auto _ : state) {
-    op();
-    benchmark::ClobberMemory();
-  }
+  std::vector<uint8_t> from(touched / 2, 1), to(touched / 2);
+  bench::MeasureAgainst(state, "x_memcpy", op, [&] {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
+  });
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * touched);
-  const double ref = MemcpySecondsPerByte(touched / 2) * (touched / 2);
-  state.counters["memcpy_s"] = ref;
-  state.counters["x_memcpy"] =
-      benchmark::Counter(ref * state.iterations(), benchmark::Counter::kIsRate);  // ref time / op time
+  state.SetLabel("vs memcpy of the same traffic");
 }
 
 struct Pages {
@@ -107,6 +88,10 @@ const TOpCase kOps[] = {
      [](const Pages& p, Size s) {
        BlendCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 100);
      }},
+    {"Blend8", 7,
+     [](const Pages& p, Size s) {
+       BlendCopy(p.src8, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 100);
+     }},
     {"MaskedBlend", 10,
      [](const Pages& p, Size s) {
        MaskedBlendCopy(p.src24, {0, 0, s.w, s.h}, p.dst24, {0, 0, s.w, s.h}, 0);
@@ -149,7 +134,8 @@ void RunOp(benchmark::State& state, const TOpCase* c) {
   Measure(state, c->touched_per_pixel * size_t(s.w) * s.h, [&] { c->op(p, s); });
 }
 
-// The masked blends on each instruction-set path the processor has, on the 800x600 page.
+// The level and masked blends on each instruction-set path the processor has, on the 800x600
+// page.
 void RunOnPath(benchmark::State& state, const TOpCase* c, TMaskedPath path) {
   ForceMaskedPath(path);
   RunOp(state, c);
@@ -182,7 +168,7 @@ void RegisterOps() {
       ->ArgName("workers")
       ->UseRealTime();
   for (const TOpCase& c : kOps) {
-    if (std::strncmp(c.name, "MaskedBlend", 11) != 0) continue;
+    if (std::strstr(c.name, "Blend") == nullptr) continue;
     for (TMaskedPath path : AvailableMaskedPaths()) {
       const std::string name = std::string(c.name) + "/" + SimdPathName(path);
       benchmark::RegisterBenchmark(name.c_str(), RunOnPath, &c, path)->Arg(1)->ArgName("size")->UseRealTime();

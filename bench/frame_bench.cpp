@@ -1,4 +1,5 @@
-// ComposeFrame per frame at 800x600 under a fake clock advanced 12 ms a frame, headless.
+// ComposeFrame per frame at 800x600 under a fake clock advanced 12 ms a frame, headless. These
+// are absolute times (each says so in its label): there is no other compositor to run beside.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -63,6 +64,7 @@ struct Scene {
       ComposeFrame();
     }
     state.counters["runs_per_frame"] = benchmark::Counter(double(surface.runs) / state.iterations());
+    state.SetLabel("ms a frame, no baseline");
   }
 };
 
@@ -87,10 +89,12 @@ void BM_CrossFade(benchmark::State& state) {
   scene.Run(state);
 }
 
-void BM_200MovingSprites(benchmark::State& state) {
+// n sprites of 32x32 over the background, each given a new target every 50 frames; ms a frame
+// is the figure (the targets are 0.5 ms for 200 and 2.5 ms for 1000, on one core).
+void MovingSprites(benchmark::State& state, int n) {
   Scene scene;
   std::vector<TSprite*> sprites;
-  for (int i = 0; i < 200; ++i)
+  for (int i = 0; i < n; ++i)
     sprites.push_back(scene.Add(Solid(32, 32, uint8_t(i)), (i * 37) % 760, (i * 53) % 560));
   int frame = 0;
   for (auto _ : state) {
@@ -100,7 +104,11 @@ void BM_200MovingSprites(benchmark::State& state) {
     g_clock.Advance(12);
     ComposeFrame();
   }
+  state.SetLabel("ms a frame, no baseline");
 }
+
+void BM_200MovingSprites(benchmark::State& state) { MovingSprites(state, 200); }
+void BM_1000MovingSprites(benchmark::State& state) { MovingSprites(state, 1000); }
 
 void BM_RotatingScalingSprite(benchmark::State& state) {
   Scene scene;
@@ -122,11 +130,13 @@ void BM_ScaledPresent(benchmark::State& state) {
   SetCopyProcessorCountForTesting(0);
   state.counters["s_per_px"] = benchmark::Counter(1200.0 * 900 * state.iterations(),
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetLabel("time a scaled present, no baseline");
 }
 
 BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrossFade)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_200MovingSprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_1000MovingSprites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RotatingScalingSprite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScaledPresent)
     ->Arg(0)

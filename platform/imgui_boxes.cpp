@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/exit.h"
+#include "platform/imgui_font.h"
 #include "platform/imgui_modal.h"
 #include "platform/text_encoding.h"
 #include "platform/window_queue.h"
@@ -45,6 +46,17 @@ void DrawBox(const BoxRequest& r, bool fill, std::optional<BoxAnswer>& answer, f
   ImGui::End();
 }
 
+// The atlas holds only what the UI has shown: the box's characters are noted before its first
+// frame, so that it never shows a missing glyph.
+void NoteBoxTexts(const BoxRequest& r) {
+  NoteUiText(Cp932ToUtf8Lossy(r.caption).c_str());
+  NoteUiText(Cp932ToUtf8Lossy(r.text).c_str());
+  NoteUiText("×!?");
+  BoxButtonLabel labels[2];
+  const int n = BoxButtonLabels(r.buttons, labels);
+  for (int i = 0; i < n; ++i) NoteUiText(labels[i].label);
+}
+
 BoxAnswer ShowOnScreen(const BoxRequest& r, BoxBackend& fallback) {
   std::optional<BoxAnswer> answer;
   ModalOutcome outcome = RunModalPanel(Cp932ToUtf8Lossy(r.caption), [&](bool fill, float* w, float* h) {
@@ -66,6 +78,7 @@ class ScreenBoxBackend : public BoxBackend {
       return answer;
     }
     if (IsDummyVideoDriver()) return fallback_.Show(r);
+    NoteBoxTexts(r);
     return ShowOnScreen(r, fallback_);
   }
 

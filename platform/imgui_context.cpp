@@ -20,7 +20,6 @@ ImGuiLayer::ImGuiLayer(SDL_Window* window, SDL_Renderer* renderer) : renderer_(r
   io.IniFilename = nullptr;  // nothing of the UI layout is kept between runs
   io.LogFilename = nullptr;
   ImGui::StyleColorsLight();
-  AddJapaneseUiFont(io);
   ImGui_ImplSDL2_InitForSDLRenderer(window);
   ImGui_ImplSDLRenderer_Init(renderer);
   if (previous) ImGui::SetCurrentContext(previous);
@@ -64,7 +63,10 @@ void ImGuiLayer::NewFrame() {
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   else
     io.ConfigFlags &= ~ImGuiConfigFlags_NoMouseCursorChange;
-  ImGui_ImplSDLRenderer_NewFrame();
+  const bool new_atlas = UpdateUiFontAtlas(io, font_);
+  if (new_atlas) ImGui_ImplSDLRenderer_DestroyFontsTexture();
+  ImGui_ImplSDLRenderer_NewFrame();  // makes the font texture when there is none
+  if (new_atlas) io.Fonts->ClearTexData();
   ImGui_ImplSDL2_NewFrame();
   if (engine_capture) SDL_CaptureMouse(SDL_TRUE);
   MapToLogicalSize();
@@ -96,6 +98,8 @@ int ImGuiLayer::MenuBarHeight() {
 void ImGuiLayer::Render() {
   MakeCurrent();
   ImGui::Render();
+  // Something was drawn with the stand-in face: the next frame has the real one.
+  if (ImGui::GetDrawData()->TotalVtxCount > 0) font_.face_wanted = true;
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 }
 

@@ -3,6 +3,8 @@
 // short-lived one for its own small window.
 #pragma once
 
+#include "platform/imgui_font.h"
+
 struct SDL_Window;
 struct SDL_Renderer;
 struct ImGuiContext;
@@ -23,6 +25,7 @@ class ImGuiLayer {
   // True while an ImGui window wants the mouse or keyboard: those events are not the game's then.
   bool WantsMouse();
   bool WantsKeyboard();
+  // Makes the font atlas (and its texture) again first when the UI needs characters it lacks.
   void NewFrame();
   // Draws the frame's ImGui windows into the renderer (the caller presents).
   void Render();
@@ -35,6 +38,7 @@ class ImGuiLayer {
 
   SDL_Renderer* renderer_;
   ImGuiContext* context_;
+  TUiFontAtlasState font_;
 };
 
 }  // namespace sorvin

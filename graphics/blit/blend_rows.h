@@ -16,6 +16,16 @@ void BlendRow24(uint8_t* out, const uint8_t* a, const uint8_t* b, int count, int
 // Split form for 8-bit sources b through the palette: ((a*(L+1)) >> 8) + ((P.c*(256-L)) >> 8).
 void BlendRowPaletted(uint8_t* out, const uint8_t* a, const uint8_t* b, const TRgbQuad* palette, int count,
                       int level);
+// The source side of the split form for one palette and level, (P.c*(256-L)) >> 8 as whole
+// pixels, made once for a rectangle so that its rows only add one table pixel per index.
+struct TPalettedBlend {
+  uint8_t pixels[256][4];  // B, G, R and a zero
+  uint16_t keep;           // L + 1
+};
+void PreparePalettedBlend(TPalettedBlend* prepared, const TRgbQuad* palette, int level);
+// BlendRowPaletted with the table made beforehand.
+void BlendRowPrepared(uint8_t* out, const uint8_t* a, const uint8_t* b, const TPalettedBlend& prepared,
+                      int count);
 // a = m + L + 1: a >= 255 keeps, a <= 2 copies, else (src * (257 - a) + dst * a) >> 8.
 void BlendRowMasked24(uint8_t* dst, const uint8_t* src, int count, const uint8_t* mask, int level);
 void BlendRowMaskedPaletted(uint8_t* dst, const uint8_t* src, const TRgbQuad* palette, int count,

@@ -23,8 +23,10 @@ void BlendCopy(const TPage* src, const TPageRect& s, TPage* dst, const TPageRect
   if (dst->is8 || !CopyRectsInside(src, s, dst, d)) return;
   const int l = ClampLevel(level);
   if (src->is8) {
+    TPalettedBlend prepared;
+    PreparePalettedBlend(&prepared, src->palette, l);
     ForEachRowPair(src, s, dst, d, false, [&](int, uint8_t* to, const uint8_t* from) {
-      BlendRowPaletted(to, to, from, src->palette, s.w, l);
+      BlendRowPrepared(to, to, from, prepared, s.w);
     });
   } else {
     ForEachRowPair(src, s, dst, d, true,

@@ -6,6 +6,7 @@
 
 #include "graphics/blit/masked_blend_paths.h"
 #include "graphics/blit/masked_blend_simd.h"
+#include "graphics/blit/palette_gather_avx2.h"
 
 #define SORVIN_AVX2 __attribute__((target("avx2")))
 
@@ -41,29 +42,63 @@ SORVIN_AVX2 inline __m256i Control(int parity, int v) {
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(kSpreadControls.b[parity][2 * v]));
 }
 
-}  // namespace
-
-SORVIN_AVX2 int MaskedStepsAvx2(uint8_t* dst, const uint8_t* src, int count, const uint8_t* mask,
-                                unsigned l) {
+// Whole steps of 32 pixels; source(i, s) gives the three source vectors of the step at pixel
+// i, and is only asked for steps that copy or blend.
+template <class Source>
+SORVIN_AVX2 inline __attribute__((always_inline)) int Steps32(uint8_t* dst, int count, const uint8_t* mask,
+                                                              unsigned l, Source source) {
   const __m256i level = _mm256_set1_epi8(static_cast<char>(l));
   int i = 0;
   for (; i + 32 <= count; i += 32) {
     const __m256i u = WeightsLessOne32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + i)), level);
     const TStepKind kind = KindOf32(u);
-    if (kind == TStepKind::kCopy) std::memcpy(dst + 3 * i, src + 3 * i, 96);
-    if (kind != TStepKind::kBlend) continue;
+    if (kind == TStepKind::kKeep) continue;
+    __m256i s8[3];
+    source(i, s8);
+    __m256i* d = reinterpret_cast<__m256i*>(dst + 3 * i);
+    if (kind == TStepKind::kCopy) {
+      for (int v = 0; v < 3; ++v) _mm256_storeu_si256(d + v, s8[v]);
+      continue;
+    }
     // Both lanes pixels 0-15; pixels 0-15 | 16-31; both lanes 16-31.
     const __m256i from[3] = {_mm256_permute2x128_si256(u, u, 0x00), u, _mm256_permute2x128_si256(u, u, 0x11)};
     for (int v = 0; v < 3; ++v) {
-      __m256i* d = reinterpret_cast<__m256i*>(dst + 3 * i + 32 * v);
-      const __m256i s8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 3 * i + 32 * v));
       const __m256i u_even = _mm256_shuffle_epi8(from[v], Control(0, v));
       const __m256i u_odd = _mm256_shuffle_epi8(from[v], Control(1, v));
-      _mm256_storeu_si256(d, BlendVector32(s8, _mm256_loadu_si256(d), u_even, u_odd));
+      _mm256_storeu_si256(d + v, BlendVector32(s8[v], _mm256_loadu_si256(d + v), u_even, u_odd));
     }
   }
+  return i;
+}
+
+// The sources of the steps: a 24-bit row, or indices through the palette.
+struct TRowSource {
+  const uint8_t* src;
+  SORVIN_AVX2 void operator()(int at, __m256i* s8) const {
+    for (int v = 0; v < 3; ++v)
+      s8[v] =
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 3 * static_cast<size_t>(at) + 32 * v));
+  }
+};
+
+struct TPaletteSource {
+  const uint8_t* src;
+  const TRgbQuad* palette;
+  SORVIN_AVX2 void operator()(int at, __m256i* s8) const { GatherPixels32(palette, src + at, s8); }
+};
+
+}  // namespace
+
+SORVIN_AVX2 int MaskedStepsAvx2(uint8_t* dst, const uint8_t* src, int count, const uint8_t* mask,
+                                unsigned l) {
+  const int i = Steps32(dst, count, mask, l, TRowSource{src});
   // A processor with AVX2 has SSSE3: its 16-pixel step takes a remaining half step.
   return i + MaskedStepsSsse3(dst + 3 * i, src + 3 * i, count - i, mask + i, l);
+}
+
+SORVIN_AVX2 int MaskedPalettedStepsAvx2(uint8_t* dst, const uint8_t* src, const TRgbQuad* palette, int count,
+                                        const uint8_t* mask, unsigned l) {
+  return Steps32(dst, count, mask, l, TPaletteSource{src, palette});
 }
 
 }  // namespace sorvin

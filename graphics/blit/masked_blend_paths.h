@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/blit/simd_paths.h"
+#include "graphics/pages/page.h"
 
 namespace sorvin {
 
@@ -12,7 +13,8 @@ using TMaskedPath = TSimdPath;
 
 // The paths this processor runs, plain first and the one chosen by default last.
 std::vector<TMaskedPath> AvailableMaskedPaths();
-// Rows take `path` from now on; false (and no change) when the processor lacks it.
+// The masked and the level blend rows take `path` from now on; false (and no change) when the
+// processor lacks it.
 bool ForceMaskedPath(TMaskedPath path);
 
 // Vector steps: each blends whole steps of pixels from the row's start and returns how many it
@@ -20,5 +22,8 @@ bool ForceMaskedPath(TMaskedPath path);
 int MaskedStepsSse2(uint8_t* dst, const uint8_t* src, int count, const uint8_t* mask, unsigned l);
 int MaskedStepsSsse3(uint8_t* dst, const uint8_t* src, int count, const uint8_t* mask, unsigned l);
 int MaskedStepsAvx2(uint8_t* dst, const uint8_t* src, int count, const uint8_t* mask, unsigned l);
+// The same from palette indices, looking the source pixels up in registers.
+int MaskedPalettedStepsAvx2(uint8_t* dst, const uint8_t* src, const TRgbQuad* palette, int count,
+                            const uint8_t* mask, unsigned l);
 
 }  // namespace sorvin

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "graphics/blit/blend_rows.h"
+#include "graphics/blit/level_blend_paths.h"
 #include "graphics/blit/masked_blend_paths.h"
 
 namespace sorvin {
@@ -45,15 +46,40 @@ TSteps StepsOf(TMaskedPath path) {
   }
 }
 
-int ChooseSteps(uint8_t* dst, const uint8_t* src, int count, const uint8_t* mask, unsigned l);
+using TPalettedSteps = int (*)(uint8_t*, const uint8_t*, const TRgbQuad*, int, const uint8_t*, unsigned);
 
-// Starts at the chooser, which puts the best path in its place at the first row.
+int NoPalettedSteps(uint8_t*, const uint8_t*, const TRgbQuad*, int, const uint8_t*, unsigned) { return 0; }
+
+// Only the AVX2 path looks palette indices up in registers; the others expand runs to memory.
+TPalettedSteps PalettedStepsOf(TMaskedPath path) {
+#if defined(__SSE2__)
+  if (path == TMaskedPath::kAvx2) return MaskedPalettedStepsAvx2;
+#endif
+  return NoPalettedSteps;
+}
+
+int ChooseSteps(uint8_t* dst, const uint8_t* src, int count, const uint8_t* mask, unsigned l);
+int ChoosePalettedSteps(uint8_t* dst, const uint8_t* src, const TRgbQuad* palette, int count,
+                        const uint8_t* mask, unsigned l);
+
+// Start at the choosers, which put the best path in their place at the first row.
 std::atomic<TSteps> g_steps{ChooseSteps};
+std::atomic<TPalettedSteps> g_paletted_steps{ChoosePalettedSteps};
+
+void UsePath(TMaskedPath path) {
+  g_steps.store(StepsOf(path), std::memory_order_relaxed);
+  g_paletted_steps.store(PalettedStepsOf(path), std::memory_order_relaxed);
+}
 
 int ChooseSteps(uint8_t* dst, const uint8_t* src, int count, const uint8_t* mask, unsigned l) {
-  const TSteps steps = StepsOf(AvailableMaskedPaths().back());
-  g_steps.store(steps, std::memory_order_relaxed);
-  return steps(dst, src, count, mask, l);
+  UsePath(AvailableMaskedPaths().back());
+  return g_steps.load(std::memory_order_relaxed)(dst, src, count, mask, l);
+}
+
+int ChoosePalettedSteps(uint8_t* dst, const uint8_t* src, const TRgbQuad* palette, int count,
+                        const uint8_t* mask, unsigned l) {
+  UsePath(AvailableMaskedPaths().back());
+  return g_paletted_steps.load(std::memory_order_relaxed)(dst, src, palette, count, mask, l);
 }
 
 void BlendMasked(uint8_t* dst, const uint8_t* src, int count, const uint8_t* mask, unsigned l) {
@@ -80,7 +106,8 @@ std::vector<TMaskedPath> AvailableMaskedPaths() {
 
 bool ForceMaskedPath(TMaskedPath path) {
   if (!SimdPathRuns(path)) return false;
-  g_steps.store(StepsOf(path), std::memory_order_relaxed);
+  UsePath(path);
+  SetLevelBlendPath(path);
   return true;
 }
 
@@ -90,15 +117,17 @@ void BlendRowMasked24(uint8_t* __restrict dst, const uint8_t* __restrict src, in
   BlendMasked(dst, src, count, mask, static_cast<unsigned>(ClampLevel(level)));
 }
 
-// The source pixels through the palette are a 24-bit row: runs of them are expanded and blended
-// by the 24-bit steps, which gives the same bytes as blending each palette colour.
+// The source pixels through the palette are a 24-bit row: the AVX2 steps look them up in
+// registers; the rest of the row is expanded a run at a time and blended by the 24-bit steps,
+// which gives the same bytes as blending each palette colour.
 void BlendRowMaskedPaletted(uint8_t* dst, const uint8_t* src, const TRgbQuad* palette, int count,
                             const uint8_t* mask, int level) {
   if (level >= 255 || count <= 0) return;
   const unsigned l = static_cast<unsigned>(ClampLevel(level));
   constexpr int kRun = 128;
   uint8_t colours[3 * kRun + 1];  // each colour is stored as four bytes, the fourth overwritten next
-  for (int i = 0; i < count; i += kRun) {
+  const int done = g_paletted_steps.load(std::memory_order_relaxed)(dst, src, palette, count, mask, l);
+  for (int i = done; i < count; i += kRun) {
     const int n = std::min(kRun, count - i);
     if (AllKept(mask + i, n, l)) continue;
     for (int k = 0; k < n; ++k) std::memcpy(colours + 3 * k, &palette[src[i + k]], 4);

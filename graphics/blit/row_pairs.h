@@ -17,7 +17,8 @@ inline bool CopyRectsInside(const TPage* src, const TPageRect& s, const TPage* d
 
 // Calls fn(r, dst_row, src_row) for the s.h rows. Same page and same y: top to bottom, and with
 // copy_same_row the source row is first copied aside (an in-place blend would read pixels it
-// has already written). Otherwise s.y > d.y goes top to bottom, else bottom to top.
+// has already written). Otherwise s.y > d.y goes top to bottom, else bottom to top; distinct
+// pages never share pixels, so they always go top to bottom, the order the prefetcher follows.
 template <class F>
 void ForEachRowPair(const TPage* src, const TPageRect& s, TPage* dst, const TPageRect& d, bool copy_same_row,
                     F fn) {
@@ -34,7 +35,7 @@ void ForEachRowPair(const TPage* src, const TPageRect& s, TPage* dst, const TPag
       }
       fn(r, dst_row(r), from);
     }
-  } else if (s.y > d.y) {
+  } else if (s.y > d.y || src != dst) {
     for (int r = 0; r < s.h; ++r) fn(r, dst_row(r), src_row(r));
   } else {
     for (int r = s.h - 1; r >= 0; --r) fn(r, dst_row(r), src_row(r));

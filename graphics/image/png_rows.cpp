@@ -5,6 +5,10 @@
 
 #include "graphics/pages/image_limits.h"
 
+#if defined(__SSE2__)
+#include <tmmintrin.h>
+#endif
+
 namespace sorvin {
 namespace {
 
@@ -63,9 +67,34 @@ void ConvertRowAs(const uint8_t* row, const TPngPixelFormat& f, TPage* colour, T
   }
 }
 
-// A plain RGB picture without tRNS is already a page row once libpng swaps red and blue.
+// A plain RGB picture without tRNS is a page row once red and blue are swapped.
 bool ReadsRowsDirectly(const TPngJob& job, const TPngPixelFormat& f) {
   return job.interlace == PNG_INTERLACE_NONE && f.bits == 24 && !f.has_trns;
+}
+
+#if defined(__SSE2__)
+// Five pixels a step, red and blue swapped by one byte shuffle while the row is copied into the
+// page (libpng's own swap is a separate byte loop over the row); the sixteenth byte of a step is
+// the next step's first and is written again by it.
+__attribute__((target("ssse3"))) int SwapRedBlueSteps(const uint8_t* rgb, uint8_t* bgr, int w) {
+  const __m128i swap = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+  int x = 0;
+  for (; 3 * (x + 5) + 1 <= 3 * w; x += 5) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + 3 * x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bgr + 3 * x), _mm_shuffle_epi8(v, swap));
+  }
+  return x;
+}
+#endif
+
+void ConvertRgbRow(const uint8_t* rgb, uint8_t* bgr, int w) {
+  int x = 0;
+#if defined(__SSE2__)
+  static const bool kByteShuffles = __builtin_cpu_supports("ssse3");
+  if (kByteShuffles) x = SwapRedBlueSteps(rgb, bgr, w);
+#endif
+  for (; x < w; ++x)
+    bgr[3 * x] = rgb[3 * x + 2], bgr[3 * x + 1] = rgb[3 * x + 1], bgr[3 * x + 2] = rgb[3 * x];
 }
 
 // A whole RGBA row four pixels at a time: the byte-at-a-time loop is most of our share of an
@@ -151,8 +180,6 @@ bool ReadPngTransparency(TPngJob* job, TPngPixelFormat* f) {
       f->trns_grey = static_cast<uint8_t>(colour->gray);
     }
   }
-  // Only rows read straight into the page need libpng to deliver B, G, R.
-  if (ReadsRowsDirectly(*job, *f)) png_set_bgr(job->png);
   png_read_update_info(job->png, job->info);
   return true;
 }
@@ -164,11 +191,11 @@ bool ReadPngRows(TPngJob* job, const TPngPixelFormat* f, TPage* colour, TPage* m
   if (job->interlace == PNG_INTERLACE_NONE) {
     const bool direct = ReadsRowsDirectly(*job, *f);
     for (int y = 0; y < h; ++y) {
+      png_read_row(job->png, row, nullptr);
       if (direct) {
-        png_read_row(job->png, colour->Row(y), nullptr);  // already B, G, R
+        ConvertRgbRow(row, colour->Row(y), w);
         continue;
       }
-      png_read_row(job->png, row, nullptr);
       ConvertRow(row, *f, colour, mask, y, 0, 1);
     }
     return true;

@@ -19,6 +19,7 @@ HandleTable<TPage>& Pages() {
 }
 
 THandle g_front_buffer = 0;
+uint64_t g_mask_links_version = 1;
 
 void SetGreyRamp(TPage* p) {
   for (int i = 0; i < 256; ++i) {
@@ -30,6 +31,7 @@ void SetGreyRamp(TPage* p) {
 void Release(THandle id) {
   std::unique_ptr<TPage> page = Pages().Remove(id);
   if (!page) return;
+  ++g_mask_links_version;
   for (THandle other : Pages().IdsNewestFirst()) {
     TPage* p = Pages().Find(other);
     if (p->mask == id) {
@@ -123,6 +125,7 @@ TPage* FindPage(THandle handle) { return Pages().Find(handle); }
 
 bool AttachMaskPage(TPage* page, TPage* mask, bool owns) {
   if (!page) return false;
+  ++g_mask_links_version;
   if (!mask) {
     page->mask = 0;
     page->ownsMask = 0;
@@ -133,6 +136,8 @@ bool AttachMaskPage(TPage* page, TPage* mask, bool owns) {
   page->ownsMask = owns ? 1 : 0;
   return true;
 }
+
+uint64_t MaskLinksVersion() { return g_mask_links_version; }
 
 TPage* GetMaskPage(const TPage* page) {
   if (!page || !page->mask) return nullptr;

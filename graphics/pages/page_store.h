@@ -30,6 +30,9 @@ TPage* FindPage(THandle handle);
 // A mask page is an 8-bit page of exactly its page's size; anything else is not attached and
 // gives false. Passing null detaches.
 bool AttachMaskPage(TPage* page, TPage* mask, bool owns);
+// Changes whenever a mask is attached or detached or a page is freed, so that an index of
+// which pages are masks of which knows when it must be made again.
+uint64_t MaskLinksVersion();
 // The live mask page, or null (none, freed, or no longer matching).
 TPage* GetMaskPage(const TPage* page);
 // True when some live page uses this page as its mask page.

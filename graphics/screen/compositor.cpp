@@ -6,7 +6,9 @@
 #include "graphics/blit/blitters.h"
 #include "graphics/pages/page_clip.h"
 #include "graphics/pages/page_store.h"
+#include "graphics/screen/mark_index.h"
 #include "graphics/screen/screen_view.h"
+#include "graphics/screen/sprite_pieces.h"
 #include "graphics/sprites/sprite.h"
 #include "graphics/sprites/sprite_step.h"
 #include "host/env_file.h"
@@ -25,64 +27,46 @@ TPageRect Moved(const TPageRect& r, int64_t dx, int64_t dy) {
   return TPageRect{SaturateInt32(r.x + dx), SaturateInt32(r.y + dy), r.w, r.h};
 }
 
+void MarkThrough(TPage* page, const TPageRect& r, std::vector<THandle>& chain);
+
+// The marking rule for one sprite and a change r of a page it may show.
+void MarkThroughSprite(TSprite* s, TPage* page, const TPageRect& r, std::vector<THandle>& chain) {
+  if (s->destination == page->handle) return;
+  TPage* dst = FindPage(s->destination);
+  if (!dst) return;
+  if (!s->transformable) {
+    if (SpriteShowsPage(s, page->handle))
+      MarkThrough(dst, Moved(r, int64_t{s->x} - s->sx, int64_t{s->y} - s->sy), chain);
+  } else if (s->buffer == page->handle) {
+    MarkThrough(dst, Moved(r, s->bx, s->by), chain);
+  } else if (SpriteShowsPage(s, page->handle)) {
+    MarkThrough(dst, TPageRect{0, 0, 9999, 9999}, chain);
+    s->buffer_time = 0;
+  }
+}
+
+// Only the sprites linked to the page can show it, so only they are visited.
 void MarkThrough(TPage* page, const TPageRect& r, std::vector<THandle>& chain) {
   if (TDirtyGrid* g = FindDirtyGrid(page)) MarkGridCells(*g, r);
   if (chain.size() >= kMaxMarkDepth || std::find(chain.begin(), chain.end(), page->handle) != chain.end())
     return;
   chain.push_back(page->handle);
-  for (TSprite* s = SpriteListHead(); s; s = s->next) {
-    if (s->destination == page->handle) continue;
-    TPage* dst = FindPage(s->destination);
-    if (!dst) continue;
-    if (!s->transformable) {
-      if (SpriteShowsPage(s, page->handle))
-        MarkThrough(dst, Moved(r, int64_t{s->x} - s->sx, int64_t{s->y} - s->sy), chain);
-    } else if (s->buffer == page->handle) {
-      MarkThrough(dst, Moved(r, s->bx, s->by), chain);
-    } else if (SpriteShowsPage(s, page->handle)) {
-      MarkThrough(dst, TPageRect{0, 0, 9999, 9999}, chain);
-      s->buffer_time = 0;
-    }
-  }
+  for (TSprite* s : SpritesLinkedTo(page->handle)) MarkThroughSprite(s, page, r, chain);
   chain.pop_back();
 }
 
-// The sprite's picture for a run: its source, the source rectangle and where it lands.
-bool SpritePiece(const TSprite* s, const TPage** src, TPageRect* S, int32_t* dx, int32_t* dy) {
-  TPage* buffer = s->transformable ? FindPage(s->buffer) : nullptr;
-  if (buffer) {
-    *src = buffer;
-    *S = TPageRect{0, 0, s->bw, s->bh};
-    *dx = s->bx, *dy = s->by;
-    return s->bw > 0 && s->bh > 0 && ClipRectToPage(buffer, S) == 0;
-  }
-  if (s->transformable && s->buffer) return false;  // the buffer was freed: show nothing
-  TPage* source = FindPage(s->source);
-  if (!source) return false;
-  *src = source;
-  *S = TPageRect{s->sx, s->sy, s->w, s->h};
-  *dx = s->transformable ? s->x - s->w / 2 : s->x;
-  *dy = s->transformable ? s->y - s->h / 2 : s->y;
-  return ClipRectToPage(source, S) == 0;
-}
-
-void DrawRun(TPage* page, const TPageRect& R) {
-  for (TSprite* s = SpriteListTail(); s; s = s->prev) {
-    if (s->destination != page->handle || s->hide != 0 || s->transparency == 255) continue;
-    const TPage* src;
-    TPageRect S;
-    int32_t dx, dy;
-    if (!SpritePiece(s, &src, &S, &dx, &dy)) continue;
-    int64_t x = dx, y = dy, w = S.w, h = S.h, sx = S.x, sy = S.y;
+void DrawRun(TPage* page, const TPageRect& R, const TPagePieces& pieces) {
+  pieces.ForEachReaching(R, [&](const TSpritePiece& p) {
+    int64_t x = p.dx, y = p.dy, w = p.S.w, h = p.S.h, sx = p.S.x, sy = p.S.y;
     if (x < R.x) sx += R.x - x, w -= R.x - x, x = R.x;
     if (y < R.y) sy += R.y - y, h -= R.y - y, y = R.y;
     if (x + w > int64_t{R.x} + R.w) w = int64_t{R.x} + R.w - x;
     if (y + h > int64_t{R.y} + R.h) h = int64_t{R.y} + R.h - y;
-    if (w <= 0 || h <= 0) continue;
+    if (w <= 0 || h <= 0) return;
     TPageRect piece{int32_t(sx), int32_t(sy), int32_t(w), int32_t(h)};
-    BlitSpriteRect(src, piece, page, TPageRect{int32_t(x), int32_t(y), int32_t(w), int32_t(h)},
-                   s->transparency);
-  }
+    BlitSpriteRect(p.src, piece, page, TPageRect{int32_t(x), int32_t(y), int32_t(w), int32_t(h)},
+                   p.transparency);
+  });
 }
 
 void StepSpritesOn(THandle front, bool on_front) {
@@ -100,6 +84,7 @@ void ComposeGridsOf(THandle front, bool of_front) {
 
 void MarkDirtyGrids(TPage* page, const TPageRect& r) {
   if (GetUpdateLockCount() != 0 || !page) return;
+  RefreshMarkIndex();
   std::vector<THandle> chain;
   MarkThrough(page, r, chain);
 }
@@ -138,8 +123,11 @@ void ComposeDirtyGrid(TDirtyGrid& g) {
   bool front = page == GetFrontBuffer();
   TDirtyRunCursor cursor;
   TPageRect run;
+  TPagePieces pieces;
+  bool collected = false;
   while (TakeDirtyRun(g, *page, cursor, &run)) {
-    DrawRun(page, run);
+    if (!collected) pieces.Collect(*page), collected = true;
+    DrawRun(page, run, pieces);
     // Runs of other pages are in their own coordinates: only the front buffer's reach the window.
     if (front) InvalidateScreenRect(&run);
   }

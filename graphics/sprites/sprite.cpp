@@ -19,16 +19,20 @@ HandleTable<TSprite>& Sprites() {
 TSprite* g_head = nullptr;
 TSprite* g_tail = nullptr;
 
+uint64_t g_links_version = 1;
+
 int32_t LiveClock() { return static_cast<int32_t>(NowMs()); }
 SpriteClockFn g_clock = LiveClock;
 
 void Unlink(TSprite* s) {
+  NoteSpriteLinksChanged();
   (s->prev ? s->prev->next : g_head) = s->next;
   (s->next ? s->next->prev : g_tail) = s->prev;
   s->prev = s->next = nullptr;
 }
 
 void InsertAbove(TSprite* s, TSprite* at) {  // at null: the top
+  NoteSpriteLinksChanged();
   TSprite* above = at ? at->prev : nullptr;
   TSprite* below = at ? at : g_head;
   s->prev = above;
@@ -38,6 +42,7 @@ void InsertAbove(TSprite* s, TSprite* at) {  // at null: the top
 }
 
 void InsertBelow(TSprite* s, TSprite* at) {  // at null: the bottom
+  NoteSpriteLinksChanged();
   TSprite* above = at ? at : g_tail;
   TSprite* below = at ? at->next : nullptr;
   s->prev = above;
@@ -172,6 +177,9 @@ void MarkSpriteArea(const TSprite* s) {
   }
   MarkDirtyRect(FindPage(s->source), TPageRect{s->sx, s->sy, s->w, s->h});
 }
+
+uint64_t SpriteLinksVersion() { return g_links_version; }
+void NoteSpriteLinksChanged() { ++g_links_version; }
 
 void SetSpriteClock(SpriteClockFn clock) { g_clock = clock ? clock : LiveClock; }
 int32_t SpriteNow() { return g_clock(); }

@@ -100,6 +100,11 @@ void PlaceSpriteHigh(TSprite* s, TSprite* other, bool single);
 // buffer on itself.
 void MarkSpriteArea(const TSprite* s);
 
+// Changes whenever a sprite joins or leaves the list or its transform buffer changes, so that
+// an index of which sprites show which page knows when it must be made again.
+uint64_t SpriteLinksVersion();
+void NoteSpriteLinksChanged();
+
 // The VM clock for the tracks; start-up installs the interpreter's. Default: the live clock.
 using SpriteClockFn = int32_t (*)();
 void SetSpriteClock(SpriteClockFn clock);

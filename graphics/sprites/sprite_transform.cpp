@@ -37,6 +37,7 @@ TPage* MakeBuffer(const TPage* src, int32_t w, int32_t h) {
 void FreeTransformBuffer(TSprite* s) {
   TPage* b = FindPage(s->buffer);
   s->buffer = 0;
+  NoteSpriteLinksChanged();
   if (!b) return;
   TPage* m = GetMaskPage(b);
   FreePage(b, true);
@@ -80,6 +81,7 @@ void RebuildTransformBuffer(TSprite* s) {
     b = MakeBuffer(src, static_cast<int32_t>(bw), static_cast<int32_t>(bh));
     if (!b) return;
     s->buffer = b->handle;
+    NoteSpriteLinksChanged();
   }
   s->bw = b->width, s->bh = b->height;
   const uint8_t* p = src->bits;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "graphics/blit/masked_blend_paths.h"
+
 namespace sorvin::test {
 namespace {
 
@@ -47,6 +51,35 @@ TEST(BlendRowsTest, PalettedSourceKeepsTheSplitRounding) {
   BlendRowPaletted(out, dst24, &index, palette, 1, 127);
   EXPECT_EQ(out[0], 0);
   EXPECT_EQ(RefSplit(1, 1, 127), 0);
+}
+
+// Rows longer than the runs the paletted blend expands at a time, on every path, from a whole
+// rectangle's prepared table and through the row form alike.
+TEST(BlendRowsTest, PalettedRowsAcrossRunBoundaries) {
+  std::vector<TRgbQuad> palette(256);
+  for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i * 7), uint8_t(255 - i), uint8_t(i * 13 + 5), 99};
+  for (TMaskedPath path : AvailableMaskedPaths()) {
+    ASSERT_TRUE(ForceMaskedPath(path));
+    for (int n : {255, 256, 257, 511, 800}) {
+      std::vector<uint8_t> a(3 * n), index(n), ref(3 * n);
+      for (int i = 0; i < 3 * n; ++i) a[i] = uint8_t(i * 31 + n);
+      for (int i = 0; i < n; ++i) index[i] = uint8_t(i * 17 + 3);
+      const int l = n % 256;
+      for (int i = 0; i < 3 * n; ++i) {
+        const TRgbQuad& p = palette[index[i / 3]];
+        const uint8_t colour[3] = {p.blue, p.green, p.red};
+        ref[i] = RefSplit(a[i], colour[i % 3], l);
+      }
+      std::vector<uint8_t> row(3 * n), prepared = a;
+      BlendRowPaletted(row.data(), a.data(), index.data(), palette.data(), n, l);
+      TPalettedBlend table;
+      PreparePalettedBlend(&table, palette.data(), l);
+      BlendRowPrepared(prepared.data(), prepared.data(), index.data(), table, n);
+      EXPECT_EQ(row, ref) << SimdPathName(path) << " n=" << n;
+      EXPECT_EQ(prepared, ref) << SimdPathName(path) << " n=" << n << " (in place)";
+    }
+  }
+  ForceMaskedPath(AvailableMaskedPaths().back());
 }
 
 TEST(BlendRowsTest, MaskedBlendTable) {

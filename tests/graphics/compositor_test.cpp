@@ -62,6 +62,31 @@ TEST_F(CompositorTest, IncrementalFramesEqualAFullRedrawAndRedrawOnlyDirtyCells)
   EXPECT_EQ(Pixels(front), incremental);
 }
 
+// A change of a page reaches the front through exactly the sprites that show it at the time of
+// the mark, whatever was linked when earlier marks were made.
+TEST_F(CompositorTest, MarksFollowSpritesAndMasksLinkedOrUnlinkedAfterEarlierMarks) {
+  TPage* front = MakeFront(80, 40);
+  auto reaches_front = [&](TPage* changed) {
+    ComposeFrame();
+    MarkDirtyRect(changed, TPageRect{0, 0, 20, 20});
+    const bool dirty = FindDirtyGrid(front)->dirty != 0;
+    ComposeFrame();
+    return dirty;
+  };
+  TPage* picture = FilledPage24(20, 20, Px{1, 2, 3});
+  TPage* mask = FilledPage8(20, 20, 0);
+  EXPECT_FALSE(reaches_front(picture)) << "no sprite yet";
+  TSprite* s = Place(picture, front, 40, 20);
+  EXPECT_TRUE(reaches_front(picture));
+  EXPECT_FALSE(reaches_front(mask)) << "not yet its mask";
+  ASSERT_TRUE(AttachMaskPage(picture, mask, false));
+  EXPECT_TRUE(reaches_front(mask));
+  ASSERT_TRUE(AttachMaskPage(picture, nullptr, false));
+  EXPECT_FALSE(reaches_front(mask)) << "detached";
+  DestroySprite(s);
+  EXPECT_FALSE(reaches_front(picture)) << "the sprite is gone";
+}
+
 TEST_F(CompositorTest, SpritesOfFreedPagesShowNothing) {
   TPage* front = MakeFront(80, 40);
   Place(FilledPage24(80, 40, Px{1, 1, 1}), front, 0, 0);

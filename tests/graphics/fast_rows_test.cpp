@@ -1,8 +1,8 @@
 // The row routines against their rules byte by byte: random pixels, masks and levels, every
 // length from 1 to 67 pixels and odd offsets, so that vector bodies, scalar tails and
 // unaligned rows all meet the reference. Buffers are sized exactly, so a read or write past a
-// row's end shows up under the address sanitizer. The masked rows run on every instruction-set
-// path the processor has, each forced in turn.
+// row's end shows up under the address sanitizer. The masked and level blend rows run on every
+// instruction-set path the processor has, each forced in turn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,6 +56,15 @@ void RefBlendRow(const TRowArgs& r) {
   for (int i = 0; i < 3 * r.n; ++i) r.out[i] = RefBlend(r.a[i], r.b[i], Clamp255(r.param));
 }
 
+void RefPalettedRow(const TRowArgs& r) {
+  const int l = Clamp255(r.param);
+  for (int i = 0; i < 3 * r.n; ++i) {
+    const TRgbQuad& p = kPalette[r.b[i / 3]];
+    const uint8_t colour[3] = {p.blue, p.green, p.red};
+    r.out[i] = uint8_t(((r.a[i] * (l + 1)) >> 8) + ((colour[i % 3] * (256 - l)) >> 8));
+  }
+}
+
 const TRowCase kRowCases[] = {
     {"BlendRow24 apart", [](const TRowArgs& r) { BlendRow24(r.out, r.a, r.b, r.n, r.param); }, RefBlendRow,
      -3, 258},
@@ -87,6 +96,16 @@ const TRowCase kRowCases[] = {
        }
      },
      -3, 258},
+    // The split rule of the paletted level blend; the first n bytes of b are the indices.
+    {"BlendRowPaletted apart",
+     [](const TRowArgs& r) { BlendRowPaletted(r.out, r.a, r.b, kPalette.data(), r.n, r.param); },
+     RefPalettedRow, -3, 258},
+    {"BlendRowPaletted in place",
+     [](const TRowArgs& r) {
+       std::memcpy(r.out, r.a, 3 * size_t(r.n));
+       BlendRowPaletted(r.out, r.out, r.b, kPalette.data(), r.n, r.param);
+     },
+     RefPalettedRow, 0, 255},
     {"AddRow", [](const TRowArgs& r) { AddRow(r.out, r.b, 3 * size_t(r.n), r.param); },
      [](const TRowArgs& r) {
        for (int i = 0; i < 3 * r.n; ++i)
