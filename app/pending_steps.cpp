@@ -13,8 +13,6 @@ void CopyMessageRecord() {}
 
 void CloseMovie() {}
 
-void AttachDebugger(std::string_view) {}
-
 void CreateStatusStrip() {}
 
 void LoadReadMarks() {}
