@@ -24,9 +24,7 @@ bool ScriptVmView::CurrentObject(std::string& name, uint32_t& key) {
   return true;
 }
 
-TValue* ScriptVmView::FindVariable(uint32_t name) {
-  return CurrentThread() ? FindVariableByHash(name) : nullptr;
-}
+TValue* ScriptVmView::FindVariable(uint32_t name) { return FindVariableByHash(name); }
 
 TValue* ScriptVmView::FrameSlot(int32_t index) {
   TScriptThread* t = CurrentThread();

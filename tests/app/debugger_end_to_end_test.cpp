@@ -35,14 +35,22 @@ main:
   return
 )";
 
-TEST(DebuggerEndToEnd, ABreakpointStopsTheScriptAndAChangedVariableIsUsed) {
-  GameFixture f;
+// The engine on the script with the client's socket end; null when no pair could be made.
+std::unique_ptr<DebuggerClient> StartUnderClient(GameFixture& f, pid_t* pid) {
   f.WriteGame(kScript);
   int engine_fd = -1;
   std::unique_ptr<DebuggerClient> client = DebuggerClient::ForNewEngine(&engine_fd);
-  ASSERT_TRUE(client);
-  pid_t pid = f.Start(f.game(), DebuggerClient::DebugSwitch(engine_fd), "run.log");
+  if (!client) return nullptr;
+  *pid = f.Start(f.game(), DebuggerClient::DebugSwitch(engine_fd), "run.log");
   ::close(engine_fd);
+  return client;
+}
+
+TEST(DebuggerEndToEnd, ABreakpointStopsTheScriptAndAChangedVariableIsUsed) {
+  GameFixture f;
+  pid_t pid = 0;
+  std::unique_ptr<DebuggerClient> client = StartUnderClient(f, &pid);
+  ASSERT_TRUE(client);
 
   ASSERT_TRUE(client->WaitForReady(kWaitMs));
   EXPECT_TRUE(client->AddBreakpoint("start.sno", 3));
@@ -82,12 +90,9 @@ TEST(DebuggerEndToEnd, ABreakpointStopsTheScriptAndAChangedVariableIsUsed) {
 // The debugger going away in a break lets the engine run on to its end.
 TEST(DebuggerEndToEnd, ADebuggerThatLeavesInABreakLetsTheScriptFinish) {
   GameFixture f;
-  f.WriteGame(kScript);
-  int engine_fd = -1;
-  std::unique_ptr<DebuggerClient> client = DebuggerClient::ForNewEngine(&engine_fd);
+  pid_t pid = 0;
+  std::unique_ptr<DebuggerClient> client = StartUnderClient(f, &pid);
   ASSERT_TRUE(client);
-  pid_t pid = f.Start(f.game(), DebuggerClient::DebugSwitch(engine_fd), "run.log");
-  ::close(engine_fd);
   ASSERT_TRUE(client->WaitForReady(kWaitMs));
   ASSERT_TRUE(client->Resume());
   ASSERT_TRUE(client->WaitForBreak(kWaitMs));
