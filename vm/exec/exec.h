@@ -142,11 +142,16 @@ void ExecReturn(TVm& r);
 void ExecArgCheck(TVm& r);
 void ExecLocals(TVm& r);
 void ExecSyscall(TVm& r, int op);
+// The built-in call after its operands (ip past them, argc checked against the frame).
+void RunBuiltin(TVm& r, int op, uint32_t id, int32_t argc);
 void ExecText(TVm& r, int op);
 void ExecLine(TVm& r);
 void ReportUnknownOpcode(TVm& r, int op);
 // Every form by its family handler, whatever its operands.
 void ExecGeneral(TVm& r, int op);
+// Runs the turn over verified code from r's position. True when the turn is over; false hands
+// the frame, synced at r.ip, to the checked loop.
+bool RunVerified(TVm& r);
 
 // The return's hand-over from a frame (base, values below end) to its caller, whose top is
 // caller_top: the caller gets the frame's top value unless it drops it (keep false), and every

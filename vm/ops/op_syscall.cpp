@@ -41,6 +41,10 @@ void ExecSyscall(TVm& r, int op) {
   uint32_t id = RdU32(r.ip);
   int32_t argc = CheckedArgCount(*r.f, Rd16(r.ip + 4));
   r.ip += 6;
+  RunBuiltin(r, op, id, argc);
+}
+
+void RunBuiltin(TVm& r, int op, uint32_t id, int32_t argc) {
   Flush(r);
   if (TSelfManagingHandler own = LookupSelfManaging(id)) {
     ReserveStackSlots(kBuiltinHeadroom);
