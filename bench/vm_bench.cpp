@@ -316,73 +316,67 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-struct Timing {
+// One timed run of each side; the result of each run is kept for the check.
+struct Sample {
   double seconds = -1;
   long long result = 0;
 };
 
-constexpr int kRuns = 5;
-
-Timing VmTiming(const Workload& w) {
-  Setup();
-  uint8_t* entry = LoadOnce(w);
-  Timing t;
-  t.result = RunOnce(w, entry);  // warm-up, and the first-call lookups stay out of the timing
-  std::vector<double> runs;
-  for (int k = 0; k < kRuns; ++k) {
-    double t0 = CpuSeconds();
-    int32_t result = RunOnce(w, entry);
-    runs.push_back(CpuSeconds() - t0);
-    if (result != t.result) return Timing{};
-  }
-  t.seconds = Median(runs);
-  return t;
-}
-
 // The Lua program times itself with os.clock (its CPU time), so process start-up stays out of
 // the figure. The command is built from the fixed programs above only.
-Timing LuaTiming(const Workload& w) {
+Sample LuaRun(const Workload& w) {
   std::string program = std::string("local t0 = os.clock() ") + w.lua +
                         " local t1 = os.clock() io.write(string.format('%d %.9f', (result + 2147483648) % "
                         "4294967296 - 2147483648, t1 - t0))";
   std::string cmd = "lua5.4 -e \"" + program + "\" 2>/dev/null";
-  Timing t;
-  std::vector<double> runs;
-  for (int k = 0; k <= kRuns; ++k) {
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return Timing{};
-    double s = -1;
-    long long result = 0;
-    if (std::fscanf(p, "%lld %lf", &result, &s) != 2) s = -1;
-    if (pclose(p) != 0 || s < 0) return Timing{};
-    if (k == 0) t.result = result;  // the first run warms the caches
-    if (k > 0) runs.push_back(s);
-    if (result != t.result) return Timing{};
-  }
-  t.seconds = Median(runs);
-  return t;
+  Sample out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  if (std::fscanf(p, "%lld %lf", &out.result, &out.seconds) != 2) out.seconds = -1;
+  if (pclose(p) != 0) out.seconds = -1;
+  return out;
 }
 
+Sample VmRun(const Workload& w, uint8_t* entry) {
+  Sample out;
+  double t0 = CpuSeconds();
+  out.result = RunOnce(w, entry);
+  out.seconds = CpuSeconds() - t0;
+  return out;
+}
+
+constexpr int kRuns = 11;
+
+// The two sides run by turns, so that a change of the machine's load falls on both alike. The
+// first run of each is a warm-up (caches, the first-call look-ups) whose result must agree with
+// the other side's before anything is timed, and every later run must give it again.
 void CompareWithLua() {
   std::printf(
       "\nsorvin VM vs lua5.4 running the same program: CPU time of the program alone, median of %d runs "
-      "each side,\nafter a warm-up run whose result must be the same on both sides.\n",
+      "each side,\ntaken by turns after a warm-up run whose result must be the same on both sides.\n",
       kRuns);
   std::printf("%-22s %12s %12s %8s  %s\n", "workload", "sorvin ms", "lua5.4 ms", "ratio", "result");
   for (const Workload& w : kWorkloads) {
-    Timing vm = VmTiming(w), lua = LuaTiming(w);
-    if (vm.seconds < 0 || lua.seconds < 0) {
-      std::printf("%-22s %12s %12s %8s  %s\n", w.name, "-", "-", "-",
-                  vm.seconds < 0 ? "VM result unstable" : "lua5.4 unavailable");
+    Setup();
+    uint8_t* entry = LoadOnce(w);
+    Sample vm0 = VmRun(w, entry), lua0 = LuaRun(w);
+    const char* problem = lua0.seconds < 0            ? "lua5.4 unavailable"
+                          : vm0.result != lua0.result ? "DIFFERS"
+                                                      : nullptr;
+    std::vector<double> vm, lua;
+    for (int k = 0; k < kRuns && !problem; ++k) {
+      Sample a = VmRun(w, entry), b = LuaRun(w);
+      if (a.result != vm0.result || b.result != lua0.result || b.seconds < 0) problem = "result changed";
+      vm.push_back(a.seconds);
+      lua.push_back(b.seconds);
+    }
+    if (problem) {
+      std::printf("%-22s %12s %12s %8s  %s: %lld vs %lld\n", w.name, "-", "-", "-", problem, vm0.result,
+                  lua0.result);
       continue;
     }
-    if (vm.result != lua.result) {
-      std::printf("%-22s %12s %12s %8s  DIFFERS: %lld vs %lld\n", w.name, "-", "-", "-", vm.result,
-                  lua.result);
-      continue;
-    }
-    std::printf("%-22s %12.2f %12.2f %8.2f  %lld\n", w.name, vm.seconds * 1e3, lua.seconds * 1e3,
-                vm.seconds / lua.seconds, vm.result);
+    double v = Median(vm), l = Median(lua);
+    std::printf("%-22s %12.2f %12.2f %8.2f  %lld\n", w.name, v * 1e3, l * 1e3, v / l, vm0.result);
   }
 }
 

@@ -163,7 +163,18 @@ inline int32_t HandBackResult(TValue* s, int32_t base, int32_t end, int32_t call
     if (IsObjectType(s[k].type)) ReleaseValue(s[k]);
   }
   if (!keep) return caller_top;
-  s[caller_top] = last < end ? s[last] : TValue();
+  // Field by field: the result was mostly just written in parts, and one wide load of it would
+  // wait for those stores to drain.
+  TValue& to = s[caller_top];
+  if (last < end) {
+    const TValue& from = s[last];
+    to.name = from.name;
+    to.type = from.type;
+    to.scope = from.scope;
+    to.arr = from.arr;
+  } else {
+    to = TValue();
+  }
   return caller_top + 1;
 }
 

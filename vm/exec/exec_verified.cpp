@@ -44,6 +44,8 @@ inline int32_t Arith(int oper, int32_t x, int32_t y) {
       return x == y;
     case kOperNe:
       return x != y;
+    case kOperMod:
+      return y == 0 || y == -1 ? 0 : x % y;
     default:
       return IntArith(oper, x, y);
   }
@@ -122,15 +124,20 @@ void ForgetDecodedCode() {
   do {                                                         \
     int32_t k_ = (k);                                          \
     if (k_ < 0 || top - base != I[k_].depth) SORVIN_V_EXIT(p); \
-    if (base + I[k_].room + kStackHeadroom >= cap) {           \
-      r.f = fr;                                                \
-      fr->top = top;                                           \
-      SORVIN_V_SYNC_HELPERS();                                 \
-      ReserveStackSlots(I[k_].room + kStackHeadroom);          \
-      s = th->stack.slots;                                     \
-      cap = th->stack.capacity;                                \
-    }                                                          \
-    SORVIN_V_GO(k_);                                           \
+    SORVIN_V_ROOM_GO(k_);                                      \
+  } while (0)
+// Enters instruction k at the depth it was verified for (a function's first instructions).
+#define SORVIN_V_ROOM_GO(k)                          \
+  do {                                               \
+    if (base + I[k].room + kStackHeadroom >= cap) {  \
+      r.f = fr;                                      \
+      fr->top = top;                                 \
+      SORVIN_V_SYNC_HELPERS();                       \
+      ReserveStackSlots(I[k].room + kStackHeadroom); \
+      s = th->stack.slots;                           \
+      cap = th->stack.capacity;                      \
+    }                                                \
+    SORVIN_V_GO(k);                                  \
   } while (0)
 // A taken jump to instruction k; counted while a jump allowance is set, as on the checked path.
 #define SORVIN_V_JUMP(k)               \
@@ -187,6 +194,10 @@ bool RunVerified(TVm& r) {
       &&str_eq_jump,
       &&load_load_add_str,
       &&join_locals_into,
+      &&inc_local_jump,
+      &&push_assign_local_jump,
+      &&load_local_return,
+      &&int_binary_return,
   };
 
   static_assert(sizeof kLabels / sizeof kLabels[0] == kKindCount);
@@ -321,10 +332,16 @@ pop:
   SORVIN_V_GO(pc->next);
 
 call : {  // a script function of this code whose address the call site's cache holds
-  uint8_t* target = CachedCallTarget(code + pc->pos + 6, pc->name);
   int32_t k = pc->b;
-  if (k < 0 || code + I[k].pos != target) k = pc->b = target ? dc->IndexAt(target) : -1;
-  if (k < 0 || I[k].depth != 0 || th->depth + 1 >= kMaxCallFrames) goto checked;
+  if (k < 0 || pc->stamp != g_call_target_generation) {
+    uint8_t* cached = CachedCallTarget(code + pc->pos + 6, pc->name);
+    k = cached ? dc->IndexAt(cached) : -1;
+    if (k >= 0 && I[k].depth != 0) k = -1;  // not a function's first instruction
+    pc->b = k;
+    pc->stamp = g_call_target_generation;
+  }
+  if (k < 0 || th->depth + 1 >= kMaxCallFrames) goto checked;
+  uint8_t* target = code + I[k].pos;
   int32_t argc = pc->a;
   TCallFrame& caller = *fr;
   caller.discard = pc->op == OP_CALL_DISCARD;
@@ -344,9 +361,9 @@ call : {  // a script function of this code whose address the call site's cache 
     const uint8_t* types = code + entry.pos + 4;
     int32_t i = 1;
     while (i <= entry.a && s[base - 1 - i].type == types[i - 1]) ++i;
-    if (i > entry.a) SORVIN_V_ENTER(entry.next, target);
+    if (i > entry.a) SORVIN_V_ROOM_GO(entry.next);
   }
-  SORVIN_V_ENTER(k, target);
+  SORVIN_V_ROOM_GO(k);
 }
 
 ret : {  // back into a caller whose position lies in its cached bounds
@@ -400,8 +417,11 @@ elem_assign_local_int : {  // one index, wrapped into the first dimension
   if ((s[top - 1].type | s[top - 2].type) != kTypeInt || v.type != kTypeIntArray || !v.arr) goto checked;
   TRefArray* a = v.arr;
   if (a->dim1 <= 0 || a->dim2 <= 0 || a->dim3 <= 0) goto checked;
-  int32_t k = s[top - 1].i % a->dim1;
-  if (k < 0) k += a->dim1;
+  int32_t k = s[top - 1].i;
+  if (static_cast<uint32_t>(k) >= static_cast<uint32_t>(a->dim1)) {
+    k %= a->dim1;
+    if (k < 0) k += a->dim1;
+  }
   TArrayCell& cell = a->cells()[k];
   cell.i = Arith(pc->oper, cell.i, s[top - 2].i);
   top -= 2;
@@ -484,7 +504,9 @@ str_eq_jump : {
   TValue& v = SORVIN_V_LOCAL(pc->slot, plain);
   if (v.type != kTypeString || !v.str) goto plain;
   std::string_view literal(reinterpret_cast<const char*>(code) + pc->a, static_cast<size_t>(pc->b));
-  bool same = sjis::CompareIgnoreCase(v.str->view(), literal) == 0;
+  bool same = v.str->view() == literal || sjis::CompareIgnoreCase(v.str->view(), literal) == 0;
+  // The load's copy and the literal would have left unnamed records above the top.
+  s[top].name = s[top + 1].name = 0;
   if ((same == (pc->oper == kOperEq)) == (pc->sense != 0)) SORVIN_V_JUMP(static_cast<int32_t>(pc->name));
   SORVIN_V_GO(pc->after);
 }
@@ -493,6 +515,7 @@ load_load_add_str : {
   TValue& a = SORVIN_V_LOCAL(pc->slot, plain);
   TValue& b = SORVIN_V_LOCAL(pc->a, plain);
   if (a.type != kTypeString || !a.str || b.type != kTypeString || !b.str) goto plain;
+  s[top + 1].name = 0;  // the second load's copy, above the joined string
   WriteStringTemp(s[top++], NewJoinedString(ViewOf(a), ViewOf(b)));
   SORVIN_V_GO(pc->after);
 }
@@ -520,8 +543,43 @@ join_locals_into : {
   }
   d.name = pc->name;
   d.scope = kScopeLocal;
+  s[top].name = s[top + 1].name = 0;  // the two loads' copies, above the top
   SORVIN_V_GO(pc->after);
 }
+
+inc_local_jump : {
+  TValue& v = SORVIN_V_LOCAL(pc->slot, plain);
+  if (v.type != kTypeInt) goto plain;
+  v.i = static_cast<int32_t>(static_cast<uint32_t>(v.i) + static_cast<uint32_t>(pc->a));
+  SORVIN_V_JUMP(pc->b);
+}
+
+push_assign_local_jump : {
+  TValue& v = SORVIN_V_LOCAL(pc->slot, plain);
+  if (pc->oper == kOperLet) {
+    if (IsObjectType(v.type)) goto plain;
+    WriteLocalInt(v, pc->name, pc->a);
+  } else {
+    if (v.type != kTypeInt) goto plain;
+    StoreIntPayload(v, Arith(pc->oper, v.i, pc->a));
+  }
+  SORVIN_V_JUMP(pc->b);
+}
+
+load_local_return : {
+  TValue& v = SORVIN_V_LOCAL(pc->slot, plain);
+  if (v.type != kTypeInt) goto plain;
+  WriteIntTemp(s[top++], v.i);
+  pc = &I[pc->next];
+  goto ret;
+}
+
+int_binary_return:
+  if ((s[top - 1].type | s[top - 2].type) != kTypeInt) goto plain;
+  WriteIntPayload(s[top - 2], Arith(pc->oper, s[top - 2].i, s[top - 1].i));
+  --top;
+  pc = &I[pc->next];
+  goto ret;
 }
 
 #undef SORVIN_V_LOCAL

@@ -36,17 +36,21 @@ enum TKind : uint8_t {
   kKindSyscall,
   // Superinstructions: each covers `span` instructions and falls back to its first one's plain
   // handler when the values do not have the shapes it expects.
-  kKindCompareJump,       // load local, push int, compare, conditional jump
-  kKindCompareJumpLL,     // load local, load local, compare, conditional jump
-  kKindLoadPushOp,        // load local, push int, int operator
-  kKindPushAssignLocal,   // push int, compound assignment to a local, dropped
-  kKindLoadAssignLocal,   // load local, compound assignment to a local, dropped
-  kKindIncLocalPop,       // ++/-- on a local, dropped
-  kKindIncGlobalPop,      // ++/-- on a global or eternal, dropped
-  kKindPushAssignGlobal,  // push int, compound assignment to a global or eternal, dropped
-  kKindStrEqJump,         // load local string, push string, ==/!= , conditional jump
-  kKindLoadLoadAddStr,    // load two local strings and join them
-  kKindJoinLocalsInto,    // the same, assigned to a local string, dropped
+  kKindCompareJump,          // load local, push int, compare, conditional jump
+  kKindCompareJumpLL,        // load local, load local, compare, conditional jump
+  kKindLoadPushOp,           // load local, push int, int operator
+  kKindPushAssignLocal,      // push int, compound assignment to a local, dropped
+  kKindLoadAssignLocal,      // load local, compound assignment to a local, dropped
+  kKindIncLocalPop,          // ++/-- on a local, dropped
+  kKindIncGlobalPop,         // ++/-- on a global or eternal, dropped
+  kKindPushAssignGlobal,     // push int, compound assignment to a global or eternal, dropped
+  kKindStrEqJump,            // load local string, push string, ==/!= , conditional jump
+  kKindLoadLoadAddStr,       // load two local strings and join them
+  kKindJoinLocalsInto,       // the same, assigned to a local string, dropped
+  kKindIncLocalJump,         // ++/-- on a local, dropped, then a jump
+  kKindPushAssignLocalJump,  // push int, compound assignment to a local, dropped, then a jump
+  kKindLoadLocalReturn,      // load local int, return
+  kKindIntBinaryReturn,      // int operator, return
   kKindCount,
 };
 
@@ -56,16 +60,17 @@ struct TInsn {
   uint16_t op;     // the opcode of the first instruction
   uint16_t flags;  // variable flags of the (first) variable operand
   int16_t slot;
-  int16_t depth;  // values above the frame base before the instruction runs
-  uint8_t oper;   // the int operator applied (TOperator); kOperLet for a plain assignment
-  uint8_t sense;  // conditional jumps: 1 jumps on true; fused compares: the jump's truth mask
-  int32_t pos;    // code offset of the opcode
-  int32_t next;   // index of the instruction after this one alone
-  int32_t after;  // index of the instruction after the whole span
-  int32_t a;      // an int operand, a jump target index, a count or a string's offset
-  int32_t b;      // a second one (a string length, a second slot, a fused jump target)
-  uint32_t name;  // variable or function name code
-  uint16_t room;  // the most values the function holds above its base, for one reserve
+  int16_t depth;   // values above the frame base before the instruction runs
+  uint8_t oper;    // the int operator applied (TOperator); kOperLet for a plain assignment
+  uint8_t sense;   // conditional jumps: 1 jumps on true; fused compares: the jump's truth mask
+  int32_t pos;     // code offset of the opcode
+  int32_t next;    // index of the instruction after this one alone
+  int32_t after;   // index of the instruction after the whole span
+  int32_t a;       // an int operand, a jump target index, a count or a string's offset
+  int32_t b;       // a second one (a string length, a second slot, a fused jump target)
+  uint32_t name;   // variable or function name code
+  uint32_t stamp;  // a call: the call-target generation its remembered target (b) is valid for
+  uint16_t room;   // the most values the function holds above its base, for one reserve
   uint16_t span;
 };
 

@@ -131,10 +131,28 @@ void FuseAt(TDecodedCode& dc, TInsn& in) {
   }
 }
 
+// A fused step whose span ends in a plain jump takes the jump itself; an int result that is
+// returned at once goes straight to the return.
+void FuseTail(TDecodedCode& dc, TInsn& in) {
+  if (in.after < 0) return;
+  const TInsn& tail = dc.insns[static_cast<size_t>(in.after)];
+  if (tail.plain == kKindJmp && (in.kind == kKindIncLocalPop || in.kind == kKindPushAssignLocal)) {
+    in.kind = in.kind == kKindIncLocalPop ? kKindIncLocalJump : kKindPushAssignLocalJump;
+    in.b = tail.a;
+    ++in.span;
+    in.after = -1;
+  } else if (tail.plain == kKindReturn && in.kind == in.plain &&
+             (PlainLocalInt(in) || in.kind == kKindIntBinary)) {
+    in.kind = in.kind == kKindIntBinary ? kKindIntBinaryReturn : kKindLoadLocalReturn;
+    in.span = 2;
+  }
+}
+
 }  // namespace
 
 void FuseSuperinstructions(TDecodedCode& dc) {
   for (TInsn& in : dc.insns) FuseAt(dc, in);
+  for (TInsn& in : dc.insns) FuseTail(dc, in);
 }
 
 }  // namespace sorvin

@@ -61,7 +61,8 @@ void RunBuiltin(TVm& r, int op, uint32_t id, int32_t argc) {
     ReportScriptError(Jp("組み込み関数[%08X]は定義されていません"), id);
     PushInt(0);
   } else {
-    ReserveStackSlots(kBuiltinHeadroom);
+    // Only a capacity check in the common case; the call is skipped when it would be one.
+    if (th->stack.capacity <= r.f->top + kBuiltinHeadroom) ReserveStackSlots(kBuiltinHeadroom);
     wait = handler(argc);
   }
   // The handler may have switched, reset or ended the thread; the tail only touches the frame
@@ -75,12 +76,21 @@ void RunBuiltin(TVm& r, int op, uint32_t id, int32_t argc) {
       TValue* s = th->stack.slots;
       TValue result;
       bool pushed = f.top > args_at + argc;
-      if (pushed) result = s[--f.top];
-      for (int32_t k = args_at; k < f.top; ++k) ReleaseValue(s[k]);
+      if (pushed) {
+        // Field by field: the handler has just pushed it in parts.
+        const TValue& top = s[--f.top];
+        result.name = top.name;
+        result.type = top.type;
+        result.scope = top.scope;
+        result.arr = top.arr;
+      }
+      for (int32_t k = args_at; k < f.top; ++k) {
+        if (IsObjectType(s[k].type)) ReleaseValue(s[k]);
+      }
       f.top = args_at;
       if (op == OP_SYSCALL)
         s[f.top++] = result;
-      else
+      else if (IsObjectType(result.type))
         ReleaseValue(result);
     }
   }
