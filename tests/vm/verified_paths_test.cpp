@@ -173,13 +173,6 @@ L:
   add.s
   setd.let.s _s slot=2
   load _s:str slot=2
-  push_str "ABcd"
-  eq.s
-  jmp_false N
-  load _c slot=3 inc=pre++
-  pop
-N:
-  load _s:str slot=2
   push_str "abcd"
   ne.s
   jmp_true M
@@ -187,6 +180,12 @@ N:
   push_int 10
   add.i
   setd.let.i _c slot=3
+  load _s:str slot=2
+  push_str "ABcd"
+  eq.s
+  jmp_false M
+  load _c slot=3 inc=post++
+  pop
 M:
   load _i slot=4 inc=pre++
   push_int 3
@@ -194,16 +193,19 @@ M:
   jmp_true L
   load _s:str slot=2
   setd.let.s @kept
-  load _p:str slot=0
   load _q:str slot=1
-  add.s
-  setd.let.s _s slot=2
-  load _s:str slot=2
-  load _s:str slot=2
+  load _p:str slot=0
   add.s
   setd.let.s _s slot=2
   load _s:str slot=2
   setd.let.s @r
+  load _s:str slot=2
+  load _s:str slot=2
+  add.s
+  setd.let.s _s slot=2
+  load _s:str slot=2
+  set.add.s _s slot=2
+  setd.let.s @twice
   load _c slot=3
   setd.let.i @c
   return
@@ -257,12 +259,12 @@ L:
   return
 )"},
     {"calls_recursion_and_parameter_reports", R"(
-  push_int 15
-  call $fib@T 1
+  push_int 12
+  call $fact@T 1
   setd.let.i @r
   push_str "x"
-  call_discard $fib@T 1
-  call_discard $fib@T 0
+  call_discard $fact@T 1
+  call_discard $fact@T 0
   push_int 3
   push_str "s"
   call $two@T 2
@@ -271,25 +273,22 @@ L:
   call $other@T 1
   setd.let.i @other
   return
-.func $fib@T fib
-fib:
+.func $fact@T fact
+fact:
   argcheck int
-  load _n slot=-2
-  push_int 2
-  lt.i
-  jmp_false R
-  load _n slot=-2
-  return
-R:
-  load _n slot=-2
   push_int 1
-  sub.i
-  call $fib@T 1
   load _n slot=-2
-  push_int 2
-  sub.i
-  call $fib@T 1
+  ge.i
+  jmp_false MORE
+  push_int 1
+  return
+MORE:
+  load _n slot=-2
+  push_int -1
+  load _n slot=-2
   add.i
+  call $fact@T 1
+  mul.i
   return
 .func $two@T two
 two:

@@ -198,6 +198,7 @@ bool RunVerified(TVm& r) {
       &&push_assign_local_jump,
       &&load_local_return,
       &&int_binary_return,
+      &&load_push_op_call,
   };
 
   static_assert(sizeof kLabels / sizeof kLabels[0] == kKindCount);
@@ -214,6 +215,11 @@ bool RunVerified(TVm& r) {
   int32_t cap = th->stack.capacity;
   int32_t top = fr->top, base = fr->base;
   bool helpers_stale = false;
+  // Where each frame this loop called returns to: back_at[d] is the caller's next instruction for
+  // the frame at depth d, valid above known_depth (frames pushed since the last checked handler,
+  // which may have changed any frame).
+  int32_t back_at[kMaxCallFrames];
+  int32_t known_depth = th->depth;
   SORVIN_V_ENTER(dc->IndexAt(r.ip), r.ip);
 
 plain:  // a superinstruction whose values are not of its shape: its first instruction alone
@@ -229,6 +235,7 @@ checked:
 after_checked:
   if (g_vm_state_word != kVmRun || !r.th) return true;
   th = r.th;
+  known_depth = th->depth;
   fr = r.f;
   s = th->stack.slots;
   cap = th->stack.capacity;
@@ -349,6 +356,7 @@ call : {  // a script function of this code whose address the call site's cache 
   WriteIntTemp(s[top++], argc);
   caller.top = top;
   TCallFrame& callee = th->frames[++th->depth];
+  back_at[th->depth] = pc->next;
   InitFrameAt(callee, caller, top);
   caller.top = top - argc - 1;
   callee.code = target;
@@ -376,10 +384,12 @@ ret : {  // back into a caller whose position lies in its cached bounds
   f.top = top;
   top = HandBackResult(s, base, top, caller.top, caller.discard == 0);
   caller.top = top;
-  --th->depth;
+  const int32_t from = th->depth--;
   fr = &caller;
   base = caller.base;
   helpers_stale = true;
+  if (from > known_depth) SORVIN_V_GO(back_at[from]);  // its depth and room are the verified ones
+  known_depth = th->depth;
   if (caller.code_begin != code) {
     dc = DecodedCodeFor(caller.code_begin);
     if (!dc) SORVIN_V_EXIT(back);
@@ -458,7 +468,8 @@ load_push_op : {
   SORVIN_V_GO(pc->after);
 }
 
-push_assign_local : {
+push_assign_local:
+push_assign_local_jump : {
   TValue& v = SORVIN_V_LOCAL(pc->slot, plain);
   if (pc->oper == kOperLet) {
     if (IsObjectType(v.type)) goto plain;
@@ -467,6 +478,7 @@ push_assign_local : {
     if (v.type != kTypeInt) goto plain;
     StoreIntPayload(v, Arith(pc->oper, v.i, pc->a));
   }
+  if (pc->kind == kKindPushAssignLocalJump) SORVIN_V_JUMP(pc->b);
   SORVIN_V_GO(pc->after);
 }
 
@@ -478,10 +490,12 @@ load_assign_local : {
   SORVIN_V_GO(pc->after);
 }
 
-inc_local_pop : {
+inc_local_pop:
+inc_local_jump : {
   TValue& v = SORVIN_V_LOCAL(pc->slot, plain);
   if (v.type != kTypeInt) goto plain;
   v.i = static_cast<int32_t>(static_cast<uint32_t>(v.i) + static_cast<uint32_t>(pc->a));
+  if (pc->kind == kKindIncLocalJump) SORVIN_V_JUMP(pc->b);
   SORVIN_V_GO(pc->after);
 }
 
@@ -547,23 +561,12 @@ join_locals_into : {
   SORVIN_V_GO(pc->after);
 }
 
-inc_local_jump : {
+load_push_op_call : {
   TValue& v = SORVIN_V_LOCAL(pc->slot, plain);
   if (v.type != kTypeInt) goto plain;
-  v.i = static_cast<int32_t>(static_cast<uint32_t>(v.i) + static_cast<uint32_t>(pc->a));
-  SORVIN_V_JUMP(pc->b);
-}
-
-push_assign_local_jump : {
-  TValue& v = SORVIN_V_LOCAL(pc->slot, plain);
-  if (pc->oper == kOperLet) {
-    if (IsObjectType(v.type)) goto plain;
-    WriteLocalInt(v, pc->name, pc->a);
-  } else {
-    if (v.type != kTypeInt) goto plain;
-    StoreIntPayload(v, Arith(pc->oper, v.i, pc->a));
-  }
-  SORVIN_V_JUMP(pc->b);
+  WriteIntTemp(s[top++], Arith(pc->oper, v.i, pc->a));
+  pc = &I[pc->after];
+  goto call;
 }
 
 load_local_return : {

@@ -173,11 +173,9 @@ TScriptThread* FindThreadById(int32_t id) {
   return nullptr;
 }
 
-std::vector<TThreadRef> SnapshotThreads() {
-  std::vector<TThreadRef> out;
-  out.reserve(static_cast<size_t>(g_count));
+void SnapshotThreads(std::vector<TThreadRef>& out) {
+  out.clear();
   for (TScriptThread* t = g_head; t; t = t->next) out.push_back(TThreadRef{t, t->serial});
-  return out;
 }
 
 bool PropagateThreadEnds() {

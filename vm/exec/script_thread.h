@@ -103,7 +103,8 @@ TScriptThread* IsThreadAlive(const TScriptThread* t);
 TScriptThread* IsThreadAlive(const TThreadRef& ref);
 TScriptThread* FindThreadById(int32_t id);
 // Newest first; each caller owns its snapshot.
-std::vector<TThreadRef> SnapshotThreads();
+// Into the caller's buffer, which keeps its storage from tick to tick.
+void SnapshotThreads(std::vector<TThreadRef>& out);
 bool PropagateThreadEnds();
 
 // The frame opened above `below`: it starts at below's top with below's code position, line and

@@ -51,6 +51,7 @@ enum TKind : uint8_t {
   kKindPushAssignLocalJump,  // push int, compound assignment to a local, dropped, then a jump
   kKindLoadLocalReturn,      // load local int, return
   kKindIntBinaryReturn,      // int operator, return
+  kKindLoadPushOpCall,       // load local, push int, int operator, call: an argument and the call
   kKindCount,
 };
 

@@ -132,7 +132,7 @@ void FuseAt(TDecodedCode& dc, TInsn& in) {
 }
 
 // A fused step whose span ends in a plain jump takes the jump itself; an int result that is
-// returned at once goes straight to the return.
+// returned or passed to a call at once goes straight to the return or the call.
 void FuseTail(TDecodedCode& dc, TInsn& in) {
   if (in.after < 0) return;
   const TInsn& tail = dc.insns[static_cast<size_t>(in.after)];
@@ -141,6 +141,8 @@ void FuseTail(TDecodedCode& dc, TInsn& in) {
     in.b = tail.a;
     ++in.span;
     in.after = -1;
+  } else if (tail.plain == kKindCall && in.kind == kKindLoadPushOp) {
+    in.kind = kKindLoadPushOpCall;
   } else if (tail.plain == kKindReturn && in.kind == in.plain &&
              (PlainLocalInt(in) || in.kind == kKindIntBinary)) {
     in.kind = in.kind == kKindIntBinary ? kKindIntBinaryReturn : kKindLoadLocalReturn;
