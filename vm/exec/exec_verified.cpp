@@ -444,6 +444,14 @@ syscall:  // the operands were proven: straight to the built-in
   fr->top = top;
   SORVIN_V_SYNC_HELPERS();
   RunBuiltin(r, pc->op, pc->name, pc->a);
+  // Mostly the built-in returned at once into the same frame, leaving the depth the verifier
+  // expects after it: the next instruction then needs no look-up.
+  if (g_vm_state_word == kVmRun && r.th == th && r.f == fr && r.ip == code + pc->pos + kSyscallLength &&
+      th->stack.slots == s && fr->top - base == I[pc->next].depth) {
+    top = fr->top;
+    known_depth = th->depth;
+    SORVIN_V_GO(pc->next);
+  }
   goto after_checked;
 
 compare_jump : {
