@@ -156,6 +156,26 @@ void ForgetDecodedCode() {
     }                                  \
     SORVIN_V_GO(t_);                   \
   } while (0)
+// Back into a caller whose position lies in its cached bounds. Each returning handler has its
+// own copy, so that the jump to the caller's next instruction is predicted per kind of return.
+#define SORVIN_V_RETURN()                                                                            \
+  do {                                                                                               \
+    TCallFrame& f_ = *fr;                                                                            \
+    if (f_.return_target || th->depth == 0) goto checked;                                            \
+    TCallFrame& caller_ = th->frames[th->depth - 1];                                                 \
+    uint8_t* back_ = caller_.code;                                                                   \
+    if (!caller_.code_begin || back_ < caller_.code_begin || back_ > caller_.code_end) goto checked; \
+    UnlockCapsLock(th->depth);                                                                       \
+    f_.top = top;                                                                                    \
+    top = HandBackResult(s, base, top, caller_.top, caller_.discard == 0);                           \
+    caller_.top = top;                                                                               \
+    const int32_t from_ = th->depth--;                                                               \
+    fr = &caller_;                                                                                   \
+    base = caller_.base;                                                                             \
+    helpers_stale = true;                                                                            \
+    if (from_ > known_depth) SORVIN_V_GO(back_at[from_]); /* depth and room as verified */           \
+    goto returned_elsewhere;                                                                         \
+  } while (0)
 // A local slot: below the top by verification; an argument slot must still lie above slot 0.
 #define SORVIN_V_LOCAL(slot_, fail) \
   s[base + (slot_)];                \
@@ -374,24 +394,14 @@ call : {  // a script function of this code whose address the call site's cache 
   SORVIN_V_ROOM_GO(k);
 }
 
-ret : {  // back into a caller whose position lies in its cached bounds
-  TCallFrame& f = *fr;
-  if (f.return_target || th->depth == 0) goto checked;
-  TCallFrame& caller = th->frames[th->depth - 1];
-  uint8_t* back = caller.code;
-  if (!caller.code_begin || back < caller.code_begin || back > caller.code_end) goto checked;
-  UnlockCapsLock(th->depth);
-  f.top = top;
-  top = HandBackResult(s, base, top, caller.top, caller.discard == 0);
-  caller.top = top;
-  const int32_t from = th->depth--;
-  fr = &caller;
-  base = caller.base;
-  helpers_stale = true;
-  if (from > known_depth) SORVIN_V_GO(back_at[from]);  // its depth and room are the verified ones
+ret:
+  SORVIN_V_RETURN();
+
+returned_elsewhere : {  // into a frame this loop did not call: its position is looked up
   known_depth = th->depth;
-  if (caller.code_begin != code) {
-    dc = DecodedCodeFor(caller.code_begin);
+  uint8_t* back = fr->code;
+  if (fr->code_begin != code) {
+    dc = DecodedCodeFor(fr->code_begin);
     if (!dc) SORVIN_V_EXIT(back);
     code = const_cast<uint8_t*>(dc->code);
     I = dc->insns.data();
@@ -582,7 +592,7 @@ load_local_return : {
   if (v.type != kTypeInt) goto plain;
   WriteIntTemp(s[top++], v.i);
   pc = &I[pc->next];
-  goto ret;
+  SORVIN_V_RETURN();
 }
 
 int_binary_return:
@@ -590,10 +600,11 @@ int_binary_return:
   WriteIntPayload(s[top - 2], Arith(pc->oper, s[top - 2].i, s[top - 1].i));
   --top;
   pc = &I[pc->next];
-  goto ret;
+  SORVIN_V_RETURN();
 }
 
 #undef SORVIN_V_LOCAL
+#undef SORVIN_V_RETURN
 #undef SORVIN_V_JUMP
 #undef SORVIN_V_ENTER
 #undef SORVIN_V_GO
