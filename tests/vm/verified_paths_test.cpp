@@ -298,6 +298,35 @@ two:
   pop
   return
 )"},
+    // A frame that set a break target and returned leaves nothing behind for the next call at
+    // its depth: the break in $h finds no target, on either path.
+    {"a_new_frame_keeps_nothing_of_the_last_one", R"(
+  locals int
+L:
+  call_discard $h@T 0
+  call_discard $g@T 0
+  load _i slot=0 inc=pre++
+  push_int 3
+  lt.i
+  jmp_true L
+  return
+.func $h@T h
+h:
+  break
+  push_int 1
+  syscall_discard 2 1
+  return
+.func $g@T g
+g:
+  set_break X
+  push_int 2
+  syscall_discard 2 1
+  return
+X:
+  push_int 99
+  syscall_discard 2 1
+  return
+)"},
     {"waits_lines_and_checked_instructions", R"(
   locals int
 L:

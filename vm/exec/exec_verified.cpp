@@ -240,6 +240,10 @@ bool RunVerified(TVm& r) {
   // which may have changed any frame).
   int32_t back_at[kMaxCallFrames];
   int32_t known_depth = th->depth;
+  // Frames above known_depth up to clean_top were set up in full by this loop's calls and have
+  // run nothing but this loop's handlers since: their interrupt targets, regions, read mark and
+  // wait are still clear, so a new call there only sets what a call changes.
+  int32_t clean_top = known_depth;
   SORVIN_V_ENTER(dc->IndexAt(r.ip), r.ip);
 
 plain:  // a superinstruction whose values are not of its shape: its first instruction alone
@@ -255,7 +259,7 @@ checked:
 after_checked:
   if (g_vm_state_word != kVmRun || !r.th) return true;
   th = r.th;
-  known_depth = th->depth;
+  clean_top = known_depth = th->depth;
   fr = r.f;
   s = th->stack.slots;
   cap = th->stack.capacity;
@@ -377,7 +381,16 @@ call : {  // a script function of this code whose address the call site's cache 
   caller.top = top;
   TCallFrame& callee = th->frames[++th->depth];
   back_at[th->depth] = pc->next;
-  InitFrameAt(callee, caller, top);
+  if (th->depth <= clean_top) {
+    callee.base = callee.top = top;
+    callee.discard = 0;
+    callee.line = caller.line;
+    callee.code_begin = caller.code_begin;
+    callee.code_end = caller.code_end;
+  } else {
+    InitFrameAt(callee, caller, top);
+    clean_top = th->depth;
+  }
   caller.top = top - argc - 1;
   callee.code = target;
   fr = &callee;
@@ -398,7 +411,7 @@ ret:
   SORVIN_V_RETURN();
 
 returned_elsewhere : {  // into a frame this loop did not call: its position is looked up
-  known_depth = th->depth;
+  clean_top = known_depth = th->depth;
   uint8_t* back = fr->code;
   if (fr->code_begin != code) {
     dc = DecodedCodeFor(fr->code_begin);
@@ -459,7 +472,7 @@ syscall:  // the operands were proven: straight to the built-in
   if (g_vm_state_word == kVmRun && r.th == th && r.f == fr && r.ip == code + pc->pos + kSyscallLength &&
       th->stack.slots == s && fr->top - base == I[pc->next].depth) {
     top = fr->top;
-    known_depth = th->depth;
+    clean_top = known_depth = th->depth;
     SORVIN_V_GO(pc->next);
   }
   goto after_checked;
