@@ -1,7 +1,10 @@
 #include "app/engine_hosts.h"
 
+#include "app/engine_state.h"
 #include "app/pending_steps.h"
 #include "app/shutdown.h"
+#include "dialogs/devaids/dev_aids.h"
+#include "dialogs/devaids/variable_watch.h"
 #include "graphics/builtins/message_vm.h"
 #include "graphics/pages/dirty_grid.h"
 #include "graphics/screen/compositor.h"
@@ -41,6 +44,7 @@ class EngineVmHost : public VmHost {
     sorvin::PumpMessages();
   }
   void WriteRegInt(std::string_view name, int32_t value) override { WriteEngineRegInt(name, value); }
+  void UpdateVariableWatch() override { sorvin::UpdateVariableWatch(); }
   void ExecuteText(std::string_view text) override { RunTextInstruction(text); }
   void ExecuteMessage() override { RunMessageInstruction(); }
   void ExecuteCtrl(std::string_view code) override { RunControlInstruction(code); }
@@ -67,6 +71,7 @@ void InstallEngineHosts() {
   static EngineBuiltinHost builtin_host;
   SetVmHost(&vm_host);
   SetBuiltinHost(&builtin_host);
+  InstallDeveloperAids({EngineState().editor_command, EngineState().watch_list});
 }
 
 }  // namespace sorvin

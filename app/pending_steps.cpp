@@ -7,15 +7,10 @@ void RunUserSupportDialog() {}
 void RunScreenOptionDialog() {}
 void RunVoiceSetupDialog() {}
 void RunSelFontDialog() {}
-void LaunchScriptCompiler() {}
-void OpenEditorAtLine() {}
-void CopyMessageRecord() {}
 
 void CloseMovie() {}
 
 void AttachDebugger(std::string_view) {}
-
-void CreateStatusStrip() {}
 
 void LoadReadMarks() {}
 void ReadSystemFile() {}

@@ -8,26 +8,20 @@
 
 namespace sorvin::pending {
 
-// Menu commands whose dialogs and developer aids are not built yet: the about, user-support and
-// screen-option dialogs, the voice and font dialogs, the compiler and editor launch, the
-// message record. The speed and volume dialogs come through the settings links.
+// Menu commands whose dialogs are not built yet: the about, user-support and screen-option
+// dialogs, the voice and font dialogs. The speed and volume dialogs come through the settings
+// links.
 void RunAboutDialog();
 void RunUserSupportDialog();
 void RunScreenOptionDialog();
 void RunVoiceSetupDialog();
 void RunSelFontDialog();
-void LaunchScriptCompiler();
-void OpenEditorAtLine();
-void CopyMessageRecord();
 
 // Movies.
 void CloseMovie();
 
 // External debugger link: "/DEBUG:N" of the command line.
 void AttachDebugger(std::string_view command_line);
-
-// Developer aids: the status strip under the game picture and the editor probe.
-void CreateStatusStrip();
 
 // Run frame: read marks, the system file, the save snapshot tables.
 void LoadReadMarks();
