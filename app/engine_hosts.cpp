@@ -1,8 +1,11 @@
 #include "app/engine_hosts.h"
 
+#include "app/engine_state.h"
 #include "app/pending_steps.h"
 #include "app/shutdown.h"
 #include "debugger/engine_debugger.h"
+#include "dialogs/devaids/dev_aids.h"
+#include "dialogs/devaids/variable_watch.h"
 #include "graphics/builtins/message_vm.h"
 #include "graphics/pages/dirty_grid.h"
 #include "graphics/screen/compositor.h"
@@ -48,6 +51,7 @@ class EngineVmHost : public VmHost {
   void WriteRegInt(std::string_view name, int32_t value) override { WriteEngineRegInt(name, value); }
   bool DebuggerAttached() override { return sorvin::DebuggerAttached(); }
   void CheckDebuggerBreak(int32_t line) override { sorvin::CheckDebuggerBreak(line); }
+  void UpdateVariableWatch() override { sorvin::UpdateVariableWatch(); }
   void ExecuteText(std::string_view text) override { RunTextInstruction(text); }
   void ExecuteMessage() override { RunMessageInstruction(); }
   void ExecuteCtrl(std::string_view code) override { RunControlInstruction(code); }
@@ -75,6 +79,7 @@ void InstallEngineHosts() {
   SetVmHost(&vm_host);
   SetBuiltinHost(&builtin_host);
   SetMovieFocusRule(SetKeepFullScreenOnFocusLoss);
+  InstallDeveloperAids({EngineState().editor_command, EngineState().watch_list});
 }
 
 }  // namespace sorvin

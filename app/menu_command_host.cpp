@@ -1,8 +1,12 @@
 // What the menu-command hook reaches above the host: the scripts' menu requests, the skip and
-// choice flags, the release chain and the dialogs (the ones not built yet are named seams).
+// choice flags, the release chain, the developer aids and the dialogs (the ones not built yet
+// are named seams).
 #include "app/engine_hosts.h"
 #include "app/pending_steps.h"
 #include "app/shutdown.h"
+#include "dialogs/devaids/editor_launch.h"
+#include "dialogs/devaids/message_record.h"
+#include "dialogs/devaids/script_compiler.h"
 #include "dialogs/settings_dialogs.h"
 #include "graphics/screen/screen_capture.h"
 #include "host/menu_commands.h"
@@ -49,9 +53,12 @@ class EngineMenuCommandHost : public MenuCommandHost {
   void RunUserSupportDialog() override { sorvin::RunUserSupportDialog(); }
   void ReapplyTopMost() override { SetTopMost(-1); }
 
-  void LaunchScriptCompiler() override { pending::LaunchScriptCompiler(); }
-  void OpenEditorAtLine() override { pending::OpenEditorAtLine(); }
-  void CopyMessageRecord() override { pending::CopyMessageRecord(); }
+  void LaunchScriptCompiler() override { sorvin::LaunchScriptCompiler(); }
+  void OpenEditorAtLine() override {
+    const TScriptPosition& at = GetScriptPosition();
+    sorvin::OpenEditorAtLine(at.name, at.line);
+  }
+  void CopyMessageRecord() override { sorvin::CopyMessageRecord(); }
 };
 
 }  // namespace

@@ -2,12 +2,6 @@
 
 namespace sorvin::pending {
 
-void LaunchScriptCompiler() {}
-void OpenEditorAtLine() {}
-void CopyMessageRecord() {}
-
-void CreateStatusStrip() {}
-
 void PostMenuRequest(int32_t) {}
 // Without menu requests none can be in progress.
 bool MenuRequestInProgress() { return false; }

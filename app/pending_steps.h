@@ -8,15 +8,6 @@
 
 namespace sorvin::pending {
 
-// Menu commands whose developer aids are not built yet: the compiler and editor launch, the
-// message record.
-void LaunchScriptCompiler();
-void OpenEditorAtLine();
-void CopyMessageRecord();
-
-// Developer aids: the status strip under the game picture and the editor probe.
-void CreateStatusStrip();
-
 // Menu requests handed to the scripts (request 95 is the close query), and whether one is
 // being handled now (the input mask does not hold meanwhile).
 void PostMenuRequest(int32_t code);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/pending_steps.h"
+#include "dialogs/devaids/message_record.h"
 #include "graphics/screen/screen_view.h"
 #include "graphics/sprites/sprite.h"
 #include "graphics/text/active_glyph_cache.h"
@@ -105,18 +106,31 @@ void ExecOutSteps() {
     WriteSystemFile();
   }
   FlushGlyphCache();
-  RemoveFont();
   ResetSoundChannels();
+  // In development mode the title names each release step, so an author sees where a hang is.
+  ShowExecOutProgress("thumbnail");
   if (g_tables_live) {
+    ShowExecOutProgress("eternal");
     FreeVarTable(EternalVariables());
+    ShowExecOutProgress("global");
     FreeVarTable(GlobalVariables());
     g_tables_live = false;
   }
+  for (const char* step : {"save_global", "save_threadglobal", "save_local"}) ShowExecOutProgress(step);
   ReleaseSaveSnapshot();
   CloseAllTextFiles();
+  ShowExecOutProgress("SORVIN");
   FreeAllThreads();
+  ShowExecOutProgress("ReleaseSpriteAll");
   ReleaseSpriteAll();
+  ShowExecOutProgress("ReleaseEventAll");
   ReleaseEventAll();
+  ShowExecOutProgress("FreeSorvList");
+  ShowExecOutProgress("RemoveFont");
+  RemoveFont();
+  ShowExecOutProgress("ForExec");
+  ForExec();
+  ShowExecOutProgress("ExecOut - END");
 }
 
 void LoadSavedGame() {

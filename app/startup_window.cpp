@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "app/dev_file.h"
-#include "app/editor_probe.h"
 #include "app/engine_hosts.h"
 #include "app/engine_state.h"
 #include "app/pending_steps.h"
@@ -12,6 +11,8 @@
 #include "app/startup.h"
 #include "app/window_geometry.h"
 #include "debugger/engine_debugger.h"
+#include "dialogs/devaids/dev_aids.h"
+#include "dialogs/devaids/editor_probe.h"
 #include "graphics/image/image_cache.h"
 #include "graphics/pages/page_store.h"
 #include "graphics/screen/screen_view.h"
@@ -126,7 +127,7 @@ void CreateMainWindow() {
   TWindowGeometry g = ComputeWindowGeometry(in);
   if (g.drop_saved_screen_mode) s.win_stat = 0;
   if (g.at_saved_position) MoveScreenWindow(g.x, g.y);
-  if (Development()) pending::CreateStatusStrip();
+  if (Development()) CreateStatusStrip();
 }
 
 void SetUpScreenAndCallbacks() {

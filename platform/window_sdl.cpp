@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/menu_bar.h"
+#include "platform/status_strip.h"
 #include "platform/text_encoding.h"
 #include "platform/window_queue.h"
 
@@ -112,6 +113,7 @@ void ScreenWindow::BeginPaint() {
 
 void ScreenWindow::EndPaint() {
   if (!window_) return;
+  DrawStatusStrip();
   menu_wants_frames_ = DrawScreenMenuBar(this, modal_);
   last_paint_ms_ = SDL_GetTicks();
   imgui_->Render();

@@ -1,4 +1,4 @@
-#include "app/editor_probe.h"
+#include "dialogs/devaids/editor_probe.h"
 
 #include "platform/files.h"
 
@@ -19,10 +19,14 @@ constexpr TEditorCandidate kEditors[] = {
 
 }  // namespace
 
+void ProbeEditor(std::string& setting, const std::string& program, std::string_view command_template) {
+  if (IsHostFile(program)) setting = command_template;
+}
+
 std::string DetectEditor() {
   std::string command;
   for (const TEditorCandidate& e : kEditors)
-    if (IsHostFile(e.program)) command = std::string(e.program) + " " + e.line_switch + " \"%fn%\"";
+    ProbeEditor(command, e.program, std::string(e.program) + " " + e.line_switch + " \"%fn%\"");
   return command;
 }
 
