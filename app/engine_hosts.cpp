@@ -18,6 +18,7 @@
 #include "sound/sound_channels.h"
 #include "vm/dispatch/builtin_host.h"
 #include "vm/dispatch/vm_host.h"
+#include "vm/save/menu_requests.h"
 
 namespace sorvin {
 namespace {
@@ -44,6 +45,8 @@ class EngineVmHost : public VmHost {
     StepMovie();
     sorvin::PumpMessages();
   }
+  void NotifySystemMenu() override { sorvin::NotifySystemMenu(); }
+  int32_t ProcessMenuRequest() override { return sorvin::ProcessMenuRequest(); }
   void WriteRegInt(std::string_view name, int32_t value) override { WriteEngineRegInt(name, value); }
   void ExecuteText(std::string_view text) override { RunTextInstruction(text); }
   void ExecuteMessage() override { RunMessageInstruction(); }
@@ -61,6 +64,8 @@ class EngineBuiltinHost : public BuiltinHost {
   void KeepSoundOnNextReset() override { sorvin::KeepSoundOnNextReset(); }
   void SetNextStartScript(std::string_view name) override { sorvin::SetNextStartScript(name); }
   void CloseMovie() override { sorvin::CloseMovie(); }
+  void HideMovieWindow() override { sorvin::HideMovieWindow(); }
+  void ShowMovieWindow() override { sorvin::ShowMovieWindow(); }
   void EndProgram() override { EndProgramFromScript(); }
 };
 

@@ -20,14 +20,4 @@ void AttachDebugger(std::string_view command_line);
 // Developer aids: the status strip under the game picture and the editor probe.
 void CreateStatusStrip();
 
-// Menu requests handed to the scripts (request 95 is the close query), and whether one is
-// being handled now (the input mask does not hold meanwhile).
-void PostMenuRequest(int32_t code);
-bool MenuRequestInProgress();
-// Whether the scripts can take request `code` now, the code being handled (0: none), and
-// whether saving is enabled.
-bool AcceptMenuRequest(int32_t code);
-int32_t GetMenuRequestInProgress();
-bool IsSaveEnabled();
-
 }  // namespace sorvin::pending
