@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <imgui.h>
 
-#include "platform/imgui_context.h"
+#include <optional>
+
 #include "platform/imgui_modal.h"
+#include "platform/imgui_offscreen.h"
 #include "platform/loadsave_panel.h"
 #include "platform/text_encoding.h"
 #include "platform/window_screen.h"
@@ -157,34 +159,19 @@ void RunLoadSavePanel(LoadSavePanelModel& model) {
 
 bool DrawLoadSavePanelOffscreen(LoadSavePanelModel& model, int frames, std::vector<uint8_t>* rgba,
                                 int32_t* width, int32_t* height) {
-  constexpr int kW = 900, kH = 760;
-  if (!AcquireVideo(nullptr)) return false;
-  SDL_Window* win = SDL_CreateWindow("loadsave", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-  bool ok = ren != nullptr;
-  if (ok) {
-    ImGuiLayer layer(win, ren);
-    PanelState state(ren);
-    for (int i = 0; i < frames; ++i) {
-      SDL_PumpEvents();
-      SDL_SetRenderDrawColor(ren, 96, 96, 96, 255);
-      SDL_RenderClear(ren);
-      layer.NewFrame();
-      float w = 0, h = 0;
-      LoadSaveInput in;
-      DrawPanel(model.View(), state, false, &w, &h, in);
-      layer.Render();
-      model.Apply(in);
-    }
-    rgba->assign(size_t{kW} * kH * 4, 0);
-    ok = SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba->data(), kW * 4) == 0;
-    *width = kW;
-    *height = kH;
-  }
-  if (ren) SDL_DestroyRenderer(ren);
-  if (win) SDL_DestroyWindow(win);
-  ReleaseVideo();
-  return ok;
+  *width = 900;
+  *height = 760;
+  std::optional<PanelState> state;
+  return DrawImGuiOffscreen(
+      *width, *height, frames,
+      [&](SDL_Renderer* ren, int) {
+        if (!state) state.emplace(ren);
+        float w = 0, h = 0;
+        LoadSaveInput in;
+        DrawPanel(model.View(), *state, false, &w, &h, in);
+        model.Apply(in);
+      },
+      rgba);
 }
 
 }  // namespace sorvin
