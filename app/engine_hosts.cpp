@@ -1,7 +1,6 @@
 #include "app/engine_hosts.h"
 
 #include "app/engine_state.h"
-#include "app/pending_steps.h"
 #include "app/shutdown.h"
 #include "debugger/engine_debugger.h"
 #include "dialogs/devaids/dev_aids.h"
@@ -22,6 +21,7 @@
 #include "sound/sound_channels.h"
 #include "vm/dispatch/builtin_host.h"
 #include "vm/dispatch/vm_host.h"
+#include "vm/save/menu_requests.h"
 
 namespace sorvin {
 namespace {
@@ -48,6 +48,8 @@ class EngineVmHost : public VmHost {
     StepMovie();
     sorvin::PumpMessages();
   }
+  void NotifySystemMenu() override { sorvin::NotifySystemMenu(); }
+  int32_t ProcessMenuRequest() override { return sorvin::ProcessMenuRequest(); }
   void WriteRegInt(std::string_view name, int32_t value) override { WriteEngineRegInt(name, value); }
   bool DebuggerAttached() override { return sorvin::DebuggerAttached(); }
   void CheckDebuggerBreak(int32_t line) override { sorvin::CheckDebuggerBreak(line); }
@@ -68,6 +70,8 @@ class EngineBuiltinHost : public BuiltinHost {
   void KeepSoundOnNextReset() override { sorvin::KeepSoundOnNextReset(); }
   void SetNextStartScript(std::string_view name) override { sorvin::SetNextStartScript(name); }
   void CloseMovie() override { sorvin::CloseMovie(); }
+  void HideMovieWindow() override { sorvin::HideMovieWindow(); }
+  void ShowMovieWindow() override { sorvin::ShowMovieWindow(); }
   void EndProgram() override { EndProgramFromScript(); }
 };
 

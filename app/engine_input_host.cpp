@@ -1,6 +1,6 @@
 #include "app/engine_hosts.h"
-#include "app/pending_steps.h"
 #include "host/menus.h"
+#include "vm/save/menu_requests.h"
 
 namespace sorvin {
 namespace {
@@ -9,7 +9,7 @@ namespace {
 // menu's check marks. The pointer mapping is pushed down by the presenter instead.
 class EngineInputHost : public VmInputHost {
  public:
-  bool MenuRequestInProgress() override { return pending::MenuRequestInProgress(); }
+  bool MenuRequestInProgress() override { return GetMenuRequestInProgress() != 0; }
   void CheckMenuItem(int32_t id, bool checked) override { sorvin::CheckMenuItem(id, checked); }
 };
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/engine_state.h"
-#include "app/pending_steps.h"
 #include "app/run_frame.h"
 #include "graphics/pages/dirty_grid.h"
 #include "graphics/pages/page_store.h"

@@ -2,7 +2,6 @@
 // choice flags, the release chain, the developer aids and the dialogs (the ones not built yet
 // are named seams).
 #include "app/engine_hosts.h"
-#include "app/pending_steps.h"
 #include "app/shutdown.h"
 #include "dialogs/devaids/editor_launch.h"
 #include "dialogs/devaids/message_record.h"
@@ -15,6 +14,7 @@
 #include "vm/dispatch/builtin_dispatch.h"
 #include "vm/errors/debug_log.h"
 #include "vm/exec/skip_modes.h"
+#include "vm/save/menu_requests.h"
 
 namespace sorvin {
 namespace {
@@ -25,10 +25,10 @@ void RunLink(void (*dialog)()) {
 
 class EngineMenuCommandHost : public MenuCommandHost {
  public:
-  bool AcceptMenuRequest(int32_t code) override { return pending::AcceptMenuRequest(code); }
-  void PostMenuRequest(int32_t code) override { pending::PostMenuRequest(code); }
-  int32_t GetMenuRequestInProgress() override { return pending::GetMenuRequestInProgress(); }
-  bool IsSaveEnabled() override { return pending::IsSaveEnabled(); }
+  bool AcceptMenuRequest(int32_t code) override { return sorvin::AcceptMenuRequest(code); }
+  void PostMenuRequest(int32_t code) override { sorvin::PostMenuRequest(code); }
+  int32_t GetMenuRequestInProgress() override { return sorvin::GetMenuRequestInProgress(); }
+  bool IsSaveEnabled() override { return sorvin::IsSaveEnabled(); }
 
   void SetSkipMode(int32_t mode) override { sorvin::SetSkipMode(mode); }
   bool GetAutoMode() override { return sorvin::GetAutoMode(); }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/pending_steps.h"
 #include "dialogs/devaids/message_record.h"
 #include "graphics/screen/screen_view.h"
 #include "graphics/sprites/sprite.h"
@@ -18,11 +17,13 @@
 #include "host/text_files.h"
 #include "sound/saved_sound_state.h"
 #include "sound/sound_channels.h"
+#include "vm/builtins/system_menu.h"
 #include "vm/events/event_handlers.h"
 #include "vm/exec/interpreter.h"
 #include "vm/exec/script_thread.h"
 #include "vm/exec/skip_modes.h"
 #include "vm/exec/vm_clock.h"
+#include "vm/save/menu_requests.h"
 #include "vm/save/read_mark_file.h"
 #include "vm/save/save_state.h"
 #include "vm/save/system_file.h"
@@ -95,6 +96,9 @@ void PrepareExecSteps() {
     ClearVarTable(GlobalVariables());
   }
   ResetSaveSnapshot();
+  // A menu request or system menu of the last run means nothing to this one.
+  ResetMenuRequests();
+  ReleaseParkedRegions();
   FreeAllThreads();
   SwitchThread(CreateScriptThread(0));
   UpdateMenuState();

@@ -1,5 +1,4 @@
-// The start of every run and the final release; the message engine is a single call into
-// app/pending_steps.h until its work lands.
+// The start of every run and the final release of the script state.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,6 @@
 #include "app/dev_file.h"
 #include "app/engine_hosts.h"
 #include "app/engine_state.h"
-#include "app/pending_steps.h"
 #include "app/shutdown.h"
 #include "app/startup.h"
 #include "app/window_geometry.h"

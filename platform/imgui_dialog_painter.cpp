@@ -3,10 +3,11 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <optional>
 
 #include "platform/dialog_painter.h"
-#include "platform/imgui_context.h"
 #include "platform/imgui_modal.h"
+#include "platform/imgui_offscreen.h"
 #include "platform/sjis.h"
 #include "platform/text_encoding.h"
 #include "platform/window_screen.h"
@@ -245,33 +246,18 @@ TDialogVerdict RunPainterDialog(std::string_view caption, const DialogFrame& fra
 
 bool DrawPainterDialogOffscreen(std::string_view caption, const DialogFrame& frame, int frames,
                                 std::vector<uint8_t>* rgba, int32_t* width, int32_t* height) {
-  constexpr int kW = 900, kH = 700;
-  if (!AcquireVideo(nullptr)) return false;
-  SDL_Window* win = SDL_CreateWindow("dialog", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-  bool ok = ren != nullptr;
-  if (ok) {
-    ImGuiLayer layer(win, ren);
-    ImGuiDialogPainter painter(ren);
-    const std::string title = U(caption);
-    for (int i = 0; i < frames; ++i) {
-      SDL_PumpEvents();
-      SDL_SetRenderDrawColor(ren, 96, 96, 96, 255);
-      SDL_RenderClear(ren);
-      layer.NewFrame();
-      float w = 0, h = 0;
-      DrawDialogWindow(title, painter, frame, false, &w, &h);
-      layer.Render();
-    }
-    rgba->assign(size_t{kW} * kH * 4, 0);
-    ok = SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba->data(), kW * 4) == 0;
-    *width = kW;
-    *height = kH;
-  }
-  if (ren) SDL_DestroyRenderer(ren);
-  if (win) SDL_DestroyWindow(win);
-  ReleaseVideo();
-  return ok;
+  *width = 900;
+  *height = 700;
+  const std::string title = U(caption);
+  std::optional<ImGuiDialogPainter> painter;
+  return DrawImGuiOffscreen(
+      *width, *height, frames,
+      [&](SDL_Renderer* ren, int) {
+        if (!painter) painter.emplace(ren);
+        float w = 0, h = 0;
+        DrawDialogWindow(title, *painter, frame, false, &w, &h);
+      },
+      rgba, [&] { painter.reset(); });
 }
 
 }  // namespace sorvin

@@ -23,6 +23,9 @@ class BuiltinHost {
   virtual void KeepSoundOnNextReset() {}
   virtual void SetNextStartScript(std::string_view name) {}
   virtual void CloseMovie() {}
+  // A script's system menu hides the movie window while it is open.
+  virtual void HideMovieWindow() {}
+  virtual void ShowMovieWindow() {}
   // system_end: releases the script state, the objects and the window, then quits with code 0
   // through the quit seam. Returns only in tests, where the quit function throws.
   virtual void EndProgram();
