@@ -2,6 +2,7 @@
 
 #include "app/pending_steps.h"
 #include "app/shutdown.h"
+#include "debugger/engine_debugger.h"
 #include "graphics/builtins/message_vm.h"
 #include "graphics/pages/dirty_grid.h"
 #include "graphics/screen/compositor.h"
@@ -45,6 +46,8 @@ class EngineVmHost : public VmHost {
     sorvin::PumpMessages();
   }
   void WriteRegInt(std::string_view name, int32_t value) override { WriteEngineRegInt(name, value); }
+  bool DebuggerAttached() override { return sorvin::DebuggerAttached(); }
+  void CheckDebuggerBreak(int32_t line) override { sorvin::CheckDebuggerBreak(line); }
   void ExecuteText(std::string_view text) override { RunTextInstruction(text); }
   void ExecuteMessage() override { RunMessageInstruction(); }
   void ExecuteCtrl(std::string_view code) override { RunControlInstruction(code); }

@@ -6,8 +6,6 @@ void LaunchScriptCompiler() {}
 void OpenEditorAtLine() {}
 void CopyMessageRecord() {}
 
-void AttachDebugger(std::string_view) {}
-
 void CreateStatusStrip() {}
 
 void PostMenuRequest(int32_t) {}

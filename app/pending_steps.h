@@ -14,9 +14,6 @@ void LaunchScriptCompiler();
 void OpenEditorAtLine();
 void CopyMessageRecord();
 
-// External debugger link: "/DEBUG:N" of the command line.
-void AttachDebugger(std::string_view command_line);
-
 // Developer aids: the status strip under the game picture and the editor probe.
 void CreateStatusStrip();
 

@@ -11,6 +11,7 @@
 #include "app/shutdown.h"
 #include "app/startup.h"
 #include "app/window_geometry.h"
+#include "debugger/engine_debugger.h"
 #include "graphics/image/image_cache.h"
 #include "graphics/pages/page_store.h"
 #include "graphics/screen/screen_view.h"
@@ -136,7 +137,7 @@ void SetUpScreenAndCallbacks() {
     BuildGlyphCache2();
   }
   InitDirectSound();
-  pending::AttachDebugger(EngineState().command_line);
+  AttachDebugger(EngineState().command_line);
   ShowScreenWindow();
   UpdateMenuState();
 

@@ -14,6 +14,7 @@
 #include "fuzz/sound_seeds.h"
 #include "graphics/image/image_decoders.h"
 #include "graphics/text/glyph_cache.h"
+#include "platform/ipc_record.h"
 #include "tests/support/archive_writer.h"
 #include "tests/support/assembler.h"
 #include "tests/support/image_writers.h"
@@ -160,6 +161,16 @@ std::vector<std::string> GlyphCacheSeeds() {
   return {empty.Serialize(), two.Serialize()};
 }
 
+// A debugger's requests, a break notice with its data, and a stream cut inside a record.
+std::vector<std::string> IpcRecordSeeds() {
+  std::string requests = EncodeIpcRecord({0xA004, 0x1234, 3, IpcKind::kRequest, {}}) +
+                         EncodeIpcRecord({0xA003, 0, 0, IpcKind::kRequest, {}});
+  std::string notices = EncodeIpcRecord({0xA000, 1, 0, IpcKind::kNotice, {}}) +
+                        EncodeIpcRecord(IpcData(0, std::string(72, 'S'))) +
+                        EncodeIpcRecord({0xA00E, 0, 0, IpcKind::kReply, {}});
+  return {requests, notices, notices.substr(0, 40)};
+}
+
 }  // namespace
 }  // namespace sorvin::fuzz
 
@@ -186,6 +197,7 @@ int main(int argc, char** argv) {
       {"system_file", SystemFileSeeds},
       {"read_mark", ReadMarkSeeds},
       {"save_file", SaveFileSeeds},
+      {"ipc_record", IpcRecordSeeds},
   };
   for (const auto& [name, make] : targets) {
     std::filesystem::path dir = std::filesystem::path(argv[1]) / name;

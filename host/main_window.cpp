@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/exit.h"
 #include "platform/sjis.h"
@@ -16,6 +17,7 @@ Window* g_main_window = nullptr;
 // Dense in registration order; the first null slot ends the table.
 std::array<TWindowHook, kWindowHookSlots> g_hooks{};
 int32_t g_hook_result = 0;
+MessageSourcePoll g_source_poll = nullptr;
 
 int HookCount() {
   return static_cast<int>(std::find(g_hooks.begin(), g_hooks.end(), nullptr) - g_hooks.begin());
@@ -66,8 +68,10 @@ LResult MainWndProc(Window* window, uint32_t message, WParam wParam, LParam lPar
   return DefWindowProc(window, message, wParam, lParam);
 }
 
+MessageSourcePoll SetMessageSourcePoll(MessageSourcePoll poll) { return std::exchange(g_source_poll, poll); }
+
 int32_t PumpMessages() {
-  int32_t count = 0;
+  int32_t count = g_source_poll ? g_source_poll() : 0;
   Message m;
   while (PeekMessage(m)) {
     if (m.message == msg::kQuit) QuitProcess(static_cast<int>(static_cast<intptr_t>(m.wParam)));

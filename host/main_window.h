@@ -33,6 +33,12 @@ LResult MainWndProc(Window* window, uint32_t message, WParam wParam, LParam lPar
 // message ends the process at once with its code (exit handlers run). Main thread only.
 int32_t PumpMessages();
 
+// A source of messages from outside the window system (the debugger link), polled first by every
+// pump: it handles what waits without blocking and returns how many. Null: none. Returns the
+// previous one.
+using MessageSourcePoll = int32_t (*)();
+MessageSourcePoll SetMessageSourcePoll(MessageSourcePoll poll);
+
 // Test aid: empties the hook table and forgets the main window.
 void ResetMainWindowForTesting();
 

@@ -22,8 +22,9 @@ library_rank() {
     mahjong/*) echo 7 ;;
     dialogs/builtins/*) echo 10 ;;
     dialogs/*) echo 9 ;;
-    remover/*) echo 11 ;;
-    app/*) echo 12 ;;
+    debugger/*) echo 11 ;;
+    remover/*) echo 12 ;;
+    app/*) echo 13 ;;
     *) echo "" ;;
   esac
 }
@@ -71,8 +72,8 @@ while IFS= read -r line; do
   from_rank=$(library_rank "$file")
   to_rank=$(library_rank "$inc")
   [ -z "$from_rank" ] || [ -z "$to_rank" ] && continue
-  [ "$from_rank" = 12 ] && continue
-  if [ "$from_rank" = 11 ]; then
+  [ "$from_rank" = 13 ] && continue
+  if [ "$from_rank" = 12 ]; then
     allowed_by_remover "$inc" || report "$file:$lineno: the uninstaller includes $inc"
     continue
   fi
@@ -85,7 +86,7 @@ while IFS= read -r line; do
   [ -z "$from_g" ] || [ -z "$to_g" ] || [ "$from_name" = "$to_name" ] && continue
   [ "$to_g" -lt "$from_g" ] || report "$file:$lineno: includes $inc of a group above or beside its own"
 done < <(grep -rnE '^#include *"[a-z]+/' --include='*.cpp' --include='*.h' --include='*.c' \
-  platform host vm graphics sound mahjong dialogs remover app 2>/dev/null)
+  platform host vm graphics sound mahjong dialogs debugger remover app 2>/dev/null)
 
 if [ "$bad" -ne 0 ]; then
   echo "include direction broken"

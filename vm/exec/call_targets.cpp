@@ -8,6 +8,7 @@
 namespace sorvin {
 
 TCallTargetView g_call_target_view{nullptr, 0};
+uint32_t g_call_target_generation = 1;
 
 namespace {
 
@@ -39,12 +40,14 @@ uint8_t* ResolveCallTarget(uint8_t* cache_field, uint32_t name) {
 size_t CallTargetCount() { return g_targets.size(); }
 
 void InvalidateCallTargetsIn(const uint8_t* code, int32_t size) {
+  ++g_call_target_generation;
   for (TCallTarget& t : g_targets) {
     if (t.address && t.address >= code && t.address < code + size) t.address = nullptr;
   }
 }
 
 void ClearCallTargets() {
+  ++g_call_target_generation;
   g_targets.clear();
   UpdateView();
 }

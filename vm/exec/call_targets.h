@@ -19,6 +19,9 @@ struct TCallTargetView {
   uint32_t count;
 };
 extern TCallTargetView g_call_target_view;
+// Changes whenever an entry's address may have changed, so that a target remembered along with
+// the number it had stays valid while the number does.
+extern uint32_t g_call_target_generation;
 
 // The address the call site's cache already answers, or null when only the full look-up
 // (ResolveCallTarget) can tell.

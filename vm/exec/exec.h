@@ -142,11 +142,16 @@ void ExecReturn(TVm& r);
 void ExecArgCheck(TVm& r);
 void ExecLocals(TVm& r);
 void ExecSyscall(TVm& r, int op);
+// The built-in call after its operands (ip past them, argc checked against the frame).
+void RunBuiltin(TVm& r, int op, uint32_t id, int32_t argc);
 void ExecText(TVm& r, int op);
 void ExecLine(TVm& r);
 void ReportUnknownOpcode(TVm& r, int op);
 // Every form by its family handler, whatever its operands.
 void ExecGeneral(TVm& r, int op);
+// Runs the turn over verified code from r's position. True when the turn is over; false hands
+// the frame, synced at r.ip, to the checked loop.
+bool RunVerified(TVm& r);
 
 // The return's hand-over from a frame (base, values below end) to its caller, whose top is
 // caller_top: the caller gets the frame's top value unless it drops it (keep false), and every
@@ -158,7 +163,18 @@ inline int32_t HandBackResult(TValue* s, int32_t base, int32_t end, int32_t call
     if (IsObjectType(s[k].type)) ReleaseValue(s[k]);
   }
   if (!keep) return caller_top;
-  s[caller_top] = last < end ? s[last] : TValue();
+  // Field by field: the result was mostly just written in parts, and one wide load of it would
+  // wait for those stores to drain.
+  TValue& to = s[caller_top];
+  if (last < end) {
+    const TValue& from = s[last];
+    to.name = from.name;
+    to.type = from.type;
+    to.scope = from.scope;
+    to.arr = from.arr;
+  } else {
+    to = TValue();
+  }
   return caller_top + 1;
 }
 

@@ -410,7 +410,7 @@ void ExecuteThread() {
     ~Guard() { g_executing = false; }
   } guard;
   if (!r.ip) ExecReturn(r);
-  Dispatch(r);
+  if (!RunVerified(r)) Dispatch(r);
   if (r.th && r.th == CurrentThread()) Flush(r);
 }
 

@@ -64,7 +64,8 @@ void RestartOrFree(TScriptThread* t) {
 // Returns 5 when no thread is left.
 int32_t Housekeeping() {
   if (!PropagateThreadEnds()) return 0;
-  std::vector<TThreadRef> snap = SnapshotThreads();
+  static std::vector<TThreadRef> snap;
+  SnapshotThreads(snap);
   if (snap.empty()) return kVmRunEnded;
   bool main_gone = false;
   for (const TThreadRef& ref : snap) {
@@ -90,7 +91,7 @@ int32_t Housekeeping() {
     }
   }
   if (!main_gone) return 0;
-  snap = SnapshotThreads();
+  SnapshotThreads(snap);
   if (snap.empty()) return kVmRunEnded;
   for (const TThreadRef& ref : snap) {
     if (TScriptThread* t = IsThreadAlive(ref); t && t->state == kThreadRunning) t->state = kThreadEnding;
@@ -135,22 +136,24 @@ void TakeTarget(TScriptThread& t, int32_t d, uint8_t* target) {
 }
 
 int32_t DeliverInput() {
-  std::vector<TThreadRef> snap = SnapshotThreads();
+  static std::vector<TThreadRef> snap;
+  SnapshotThreads(snap);
   if (snap.empty()) return kVmRunEnded;
   SnapshotInput();
   int32_t d = TakeInputEvent(kInputCodeDecide);
   int32_t c = TakeInputEvent(kInputCodeCancel);
   int32_t a = TakeInputEvent(kInputCodeAux);
+  const bool skipping = IsSkipping();  // taking a target does not change the skip mode
   for (const TThreadRef& ref : snap) {
     TScriptThread* t = IsThreadAlive(ref);
     if (!t) continue;
     if (d) t->pending_decide = d;
     if (c) t->pending_cancel = c;
     if (a) t->pending_aux = a;
-    if (!d && !c && !a && !IsSkipping()) continue;
+    if (!d && !c && !a && !skipping) continue;
     for (int32_t k = 0; k <= t->depth; ++k) {
       TCallFrame& f = t->frames[k];
-      if (f.decide_target && Ahead(f.decide_target, f.code) && (d || IsSkipping()))
+      if (f.decide_target && Ahead(f.decide_target, f.code) && (d || skipping))
         TakeTarget(*t, k, f.decide_target);
       if (c && f.cancel_target && Ahead(f.cancel_target, f.code)) TakeTarget(*t, k, f.cancel_target);
       if (a && f.aux_target && Ahead(f.aux_target, f.code)) TakeTarget(*t, k, f.aux_target);
@@ -190,7 +193,9 @@ int32_t GetSleepTime() {
 int32_t RunTick() {
   VmHost& host = GetVmHost();
   SampleVmClock();
-  std::vector<TThreadRef> snap = SnapshotThreads();
+  // A turn may run the message pump, but never a nested tick, so one buffer serves every tick.
+  static std::vector<TThreadRef> snap;
+  SnapshotThreads(snap);
   if (snap.empty()) return Leave(kVmRunEnded);
   for (const TThreadRef& ref : snap) {
     TScriptThread* t = IsThreadAlive(ref);

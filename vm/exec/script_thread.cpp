@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_set>
 
 #include "host/message_box.h"
 #include "platform/random.h"
@@ -18,7 +17,16 @@ TScriptThread* g_current = nullptr;
 uint32_t g_id_counter = 0;  // 0: not seeded yet
 bool g_id_wrapped = false;
 uint64_t g_next_serial = 1;
-std::unordered_set<uint64_t> g_live_serials;
+// One bit per serial ever given out, set while its thread lives: the turn loop asks for every
+// thread several times a tick.
+std::vector<uint64_t> g_live_serials;
+
+void SetSerialLive(uint64_t serial, bool live) {
+  size_t word = static_cast<size_t>(serial >> 6);
+  if (word >= g_live_serials.size()) g_live_serials.resize(word + 1, 0);
+  uint64_t bit = uint64_t{1} << (serial & 63);
+  g_live_serials[word] = live ? g_live_serials[word] | bit : g_live_serials[word] & ~bit;
+}
 std::vector<ThreadResetHook> g_reset_hooks;
 
 int32_t NextCounterValue() {
@@ -73,7 +81,7 @@ TScriptThread* CreateScriptThread(int32_t id) {
   InitValueStack(t->stack);
   InitFrames(*t);
   t->serial = g_next_serial++;
-  g_live_serials.insert(t->serial);
+  SetSerialLive(t->serial, true);
   t->next = g_head;
   if (g_head) g_head->prev = t;
   g_head = t;
@@ -112,7 +120,7 @@ void FreeThread(TScriptThread* t) {
     g_tail = t->prev;
   --g_count;
   FreeValueStack(t->stack, 1);
-  g_live_serials.erase(t->serial);
+  SetSerialLive(t->serial, false);
   if (t == g_current) {
     g_current = nullptr;
     SetExecContext(TExecContext{});
@@ -153,7 +161,9 @@ TScriptThread* IsThreadAlive(const TScriptThread* t) {
 }
 
 TScriptThread* IsThreadAlive(const TThreadRef& ref) {
-  return g_live_serials.count(ref.serial) ? ref.thread : nullptr;
+  size_t word = static_cast<size_t>(ref.serial >> 6);
+  bool live = word < g_live_serials.size() && (g_live_serials[word] >> (ref.serial & 63)) & 1;
+  return live ? ref.thread : nullptr;
 }
 
 TScriptThread* FindThreadById(int32_t id) {
@@ -163,11 +173,9 @@ TScriptThread* FindThreadById(int32_t id) {
   return nullptr;
 }
 
-std::vector<TThreadRef> SnapshotThreads() {
-  std::vector<TThreadRef> out;
-  out.reserve(static_cast<size_t>(g_count));
+void SnapshotThreads(std::vector<TThreadRef>& out) {
+  out.clear();
   for (TScriptThread* t = g_head; t; t = t->next) out.push_back(TThreadRef{t, t->serial});
-  return out;
 }
 
 bool PropagateThreadEnds() {

@@ -103,17 +103,19 @@ TScriptThread* IsThreadAlive(const TScriptThread* t);
 TScriptThread* IsThreadAlive(const TThreadRef& ref);
 TScriptThread* FindThreadById(int32_t id);
 // Newest first; each caller owns its snapshot.
-std::vector<TThreadRef> SnapshotThreads();
+// Into the caller's buffer, which keeps its storage from tick to tick.
+void SnapshotThreads(std::vector<TThreadRef>& out);
 bool PropagateThreadEnds();
 
 // The frame opened above `below`: it starts at below's top with below's code position, line and
 // code bounds, and everything else cleared. Field by field, as a memset of the record becomes a
 // string instruction with a slow start on every call; the size check stops a new field from
 // being left out.
-inline void InitFrameAbove(TCallFrame& f, const TCallFrame& below) {
-  static_assert(sizeof(TCallFrame) == 120, "InitFrameAbove sets every field");
+// InitFrameAt takes the base from a register, so the just-written top of `below` is not read back.
+inline void InitFrameAt(TCallFrame& f, const TCallFrame& below, int32_t base) {
+  static_assert(sizeof(TCallFrame) == 120, "InitFrameAt sets every field");
   f.code = below.code;
-  f.base = f.top = below.top;
+  f.base = f.top = base;
   f.discard = 0;
   f.line = below.line;
   f.decide_target = f.cancel_target = f.aux_target = f.break_target = f.return_target = nullptr;
@@ -123,6 +125,7 @@ inline void InitFrameAbove(TCallFrame& f, const TCallFrame& below) {
   f.code_begin = below.code_begin;
   f.code_end = below.code_end;
 }
+inline void InitFrameAbove(TCallFrame& f, const TCallFrame& below) { InitFrameAt(f, below, below.top); }
 
 // Fatal box and exit(-1) at the 256th push.
 void PushFrame(TScriptThread* t);

@@ -9,6 +9,7 @@
 #include "vm/exec/call_targets.h"
 #include "vm/exec/exec_context.h"
 #include "vm/exec/run_mode.h"
+#include "vm/exec/verified_code.h"
 #include "vm/objects/read_marks.h"
 #include "vm/objects/script_object.h"
 
@@ -128,6 +129,7 @@ void FreeAllScriptObjects() {
   for (uint8_t* p : g_retired) std::free(p);
   g_retired.clear();
   ClearCallTargets();
+  ForgetDecodedCode();
 }
 
 }  // namespace sorvin

@@ -41,6 +41,10 @@ void ExecSyscall(TVm& r, int op) {
   uint32_t id = RdU32(r.ip);
   int32_t argc = CheckedArgCount(*r.f, Rd16(r.ip + 4));
   r.ip += 6;
+  RunBuiltin(r, op, id, argc);
+}
+
+void RunBuiltin(TVm& r, int op, uint32_t id, int32_t argc) {
   Flush(r);
   if (TSelfManagingHandler own = LookupSelfManaging(id)) {
     ReserveStackSlots(kBuiltinHeadroom);
@@ -57,7 +61,8 @@ void ExecSyscall(TVm& r, int op) {
     ReportScriptError(Jp("組み込み関数[%08X]は定義されていません"), id);
     PushInt(0);
   } else {
-    ReserveStackSlots(kBuiltinHeadroom);
+    // Only a capacity check in the common case; the call is skipped when it would be one.
+    if (th->stack.capacity <= r.f->top + kBuiltinHeadroom) ReserveStackSlots(kBuiltinHeadroom);
     wait = handler(argc);
   }
   // The handler may have switched, reset or ended the thread; the tail only touches the frame
@@ -71,12 +76,21 @@ void ExecSyscall(TVm& r, int op) {
       TValue* s = th->stack.slots;
       TValue result;
       bool pushed = f.top > args_at + argc;
-      if (pushed) result = s[--f.top];
-      for (int32_t k = args_at; k < f.top; ++k) ReleaseValue(s[k]);
+      if (pushed) {
+        // Field by field: the handler has just pushed it in parts.
+        const TValue& top = s[--f.top];
+        result.name = top.name;
+        result.type = top.type;
+        result.scope = top.scope;
+        result.arr = top.arr;
+      }
+      for (int32_t k = args_at; k < f.top; ++k) {
+        if (IsObjectType(s[k].type)) ReleaseValue(s[k]);
+      }
       f.top = args_at;
       if (op == OP_SYSCALL)
         s[f.top++] = result;
-      else
+      else if (IsObjectType(result.type))
         ReleaseValue(result);
     }
   }
