@@ -24,12 +24,6 @@ init:
   push_str "bg"
   syscall sprite_create_file 1
   setd.let.i #bg
-  ; a new sprite waits off screen until it is moved
-  push_int 0
-  push_int 0
-  push_int 0
-  load #bg
-  syscall_discard sprite_move 4
   push_str "ball"
   syscall sprite_create_file 1
   setd.let.i #ball
@@ -38,7 +32,7 @@ init:
   push_int 600
   syscall page_create 2
   setd.let.i #win_page
-  push_int 0x182840
+  push_int 0x402818
   push_int 130
   push_int 600
   push_int 0
@@ -113,12 +107,18 @@ init:
 
 main:
   line 10
+  ; a new sprite waits off screen until it is moved; a run start sends them all back there
+  push_int 0
+  push_int 0
+  push_int 0
+  load #bg
+  syscall_discard sprite_move 4
   ; the tune loops until the end
   push_int 1
   push_str "tune"
   syscall_discard music 2
   ; the title, then the ball glides across the sea under it
-  push_int 0x203050
+  push_int 0x503020
   push_int 120
   push_int 480
   push_int 0
@@ -157,7 +157,7 @@ main:
   syscall_discard input_wait 0
   ; the title goes, the window comes
   push_int 0
-  push_int -200
+  push_int 1000
   push_int 0
   load #title
   syscall_discard sprite_move 4
@@ -193,14 +193,14 @@ main:
   line 40
   text "ミナ「どちらへ行きましょうか。」"
   message
-  push_int 0x305080
+  push_int 0x805030
   push_int 50
   push_int 280
   push_int 0
   push_int 0
   load #choice_page
   syscall_discard grp_boxfill 6
-  push_int 0x305080
+  push_int 0x805030
   push_int 50
   push_int 280
   push_int 0
@@ -257,7 +257,7 @@ CHOOSE:
 CHOSEN:
   syscall_discard region_clear 0
   push_int 0
-  push_int -200
+  push_int 1000
   push_int 0
   load #choices
   syscall_discard sprite_move 4
@@ -318,7 +318,7 @@ ENDING:
   return
 
 speaker:
-  push_int 0x603020
+  push_int 0x203060
   push_int 30
   push_int 140
   push_int 0
@@ -340,11 +340,11 @@ speaker:
 
 new_page:
   push_int 0
-  push_int -100
+  push_int 1000
   push_int 0
   load #name
   syscall_discard sprite_move 4
-  push_int 0x182840
+  push_int 0x402818
   push_int 130
   push_int 600
   push_int 0
