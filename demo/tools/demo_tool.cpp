@@ -1,6 +1,7 @@
 // The demo game's build tool:
 //   demo_tool pictures DIR          writes the demo's pictures into DIR
 //   demo_tool tune FILE             writes the demo's music, a short looping tune, as a WAV file
+//   demo_tool voice FILE            writes the demo's voice line, a short sung phrase, as a WAV file
 //   demo_tool builtins FILE         writes the engine's built-in names and ids for sorvasm
 //   demo_tool pack ARCHIVE FILE...  packs files (by their base names) into a data-set archive
 #include <algorithm>
@@ -71,18 +72,10 @@ void PutLe(std::string& s, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-// Eight soft notes of a quarter second, 16-bit mono at 22050 Hz; the end meets the start.
-std::string Tune() {
-  constexpr uint32_t kRate = 22050, kNote = kRate / 4;
-  const double notes[] = {392.0, 440.0, 493.9, 587.3, 493.9, 440.0, 392.0, 293.7};
-  std::string data;
-  for (double hz : notes) {
-    for (uint32_t i = 0; i < kNote; ++i) {
-      const double envelope = std::min(1.0, 8.0 * (kNote - i) / kNote) * std::min(1.0, 40.0 * i / kNote);
-      PutLe(data, static_cast<uint16_t>(std::lround(6000 * envelope * std::sin(2 * M_PI * hz * i / kRate))),
-            2);
-    }
-  }
+constexpr uint32_t kRate = 22050;
+
+// 16-bit mono PCM at kRate around the samples.
+std::string Wav(const std::string& data) {
   std::string wav = "RIFF";
   PutLe(wav, static_cast<uint32_t>(36 + data.size()), 4);
   wav += "WAVEfmt ";
@@ -96,6 +89,54 @@ std::string Tune() {
   wav += "data";
   PutLe(wav, static_cast<uint32_t>(data.size()), 4);
   return wav + data;
+}
+
+// Eight soft notes of a quarter second; the end meets the start.
+std::string Tune() {
+  constexpr uint32_t kNote = kRate / 4;
+  const double notes[] = {392.0, 440.0, 493.9, 587.3, 493.9, 440.0, 392.0, 293.7};
+  std::string data;
+  for (double hz : notes) {
+    for (uint32_t i = 0; i < kNote; ++i) {
+      const double envelope = std::min(1.0, 8.0 * (kNote - i) / kNote) * std::min(1.0, 40.0 * i / kNote);
+      PutLe(data, static_cast<uint16_t>(std::lround(6000 * envelope * std::sin(2 * M_PI * hz * i / kRate))),
+            2);
+    }
+  }
+  return Wav(data);
+}
+
+// A voice-like phrase: four syllables of a buzzing glottal source with a gliding pitch, shaped
+// by two vowel resonances each, so it sounds spoken rather than played.
+std::string Voice() {
+  struct Syllable {
+    double pitch, f1, f2;
+  };
+  const Syllable syllables[] = {{220, 800, 1200}, {240, 300, 2300}, {230, 500, 1000}, {200, 700, 1100}};
+  constexpr uint32_t kSyllable = kRate * 3 / 10;
+  std::string data;
+  double phase = 0;
+  for (const Syllable& s : syllables) {
+    double y1[2] = {0, 0}, y2[2] = {0, 0};
+    for (uint32_t i = 0; i < kSyllable; ++i) {
+      const double t = double(i) / kSyllable;
+      phase += s.pitch * (1.0 + 0.1 * (0.5 - t)) / kRate;
+      const double source = phase - std::floor(phase) - 0.5;  // a sawtooth, rich in harmonics
+      double out = 0;
+      const double formants[2] = {s.f1, s.f2};
+      for (int k = 0; k < 2; ++k) {
+        // A two-pole resonator at the formant, 100 Hz wide.
+        const double r = std::exp(-M_PI * 100.0 / kRate), w = 2 * M_PI * formants[k] / kRate;
+        const double y = source + 2 * r * std::cos(w) * y1[k] - r * r * y2[k];
+        y2[k] = y1[k], y1[k] = y;
+        out += y * (1 - r);
+      }
+      const double envelope = std::sin(M_PI * t);
+      PutLe(data, static_cast<uint16_t>(std::lround(std::clamp(9000 * envelope * out, -32000.0, 32000.0))),
+            2);
+    }
+  }
+  return Wav(data);
 }
 
 int Builtins(const std::string& file) {
@@ -128,7 +169,10 @@ int main(int argc, char** argv) {
   if (a.size() == 2 && a[0] == "pictures") return Pictures(a[1]);
   if (a.size() == 2 && a[0] == "builtins") return Builtins(a[1]);
   if (a.size() == 2 && a[0] == "tune") return WriteFile(a[1], Tune()) ? 0 : 1;
+  if (a.size() == 2 && a[0] == "voice") return WriteFile(a[1], Voice()) ? 0 : 1;
   if (a.size() >= 3 && a[0] == "pack") return Pack(a[1], {a.begin() + 2, a.end()});
-  std::fprintf(stderr, "usage: demo_tool pictures DIR | tune FILE | builtins FILE | pack ARCHIVE FILE...\n");
+  std::fprintf(
+      stderr,
+      "usage: demo_tool pictures DIR | tune FILE | voice FILE | builtins FILE | pack ARCHIVE FILE...\n");
   return 2;
 }

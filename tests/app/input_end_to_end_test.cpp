@@ -186,15 +186,17 @@ TEST_F(InputEndToEnd, AClickOnTheShownRegionRunsItsHandlerThroughTheViewsMapping
   EXPECT_EQ(Log().find("clicked 2 "), std::string::npos) << Log();
 }
 
-// The demo glides its ball for three seconds before it waits; nothing but the key ends it.
-TEST_F(InputEndToEnd, TheDemoGameEndsOnAKeyPress) {
+// The built demo (its archive, as a player gets it) is played to its end by key presses, which
+// turn its pages, and a click on its first choice box, which nothing else answers.
+TEST_F(InputEndToEnd, TheDemoGameIsPlayedToItsEndByKeysAndAClick) {
   auto started = std::make_shared<std::chrono::steady_clock::time_point>();
   auto ready = [started]() mutable {
     if (*started == std::chrono::steady_clock::time_point{}) *started = std::chrono::steady_clock::now();
-    return std::chrono::steady_clock::now() - *started > 4s;
+    return std::chrono::steady_clock::now() - *started > 2s;
   };
-  EXPECT_EXIT(RunAndPlay(SORVIN_DEMO_GAME, ready, {{Gesture::kKey, vk::kReturn}}),
-              ::testing::ExitedWithCode(0), "playing");
+  EXPECT_EXIT(
+      RunAndPlay(SORVIN_DEMO_GAME, ready, {{Gesture::kKey, vk::kReturn}, {Gesture::kClick, 0, 100, 225}}),
+      ::testing::ExitedWithCode(0), "playing");
 }
 
 }  // namespace
