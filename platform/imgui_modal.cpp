@@ -113,7 +113,11 @@ int ModalPanelFlags(bool fill) {
 }
 
 ModalOutcome RunModalPanel(const std::string& caption_utf8, const ModalPanelDraw& draw) {
-  if (auto* screen = static_cast<ScreenWindow*>(GetScreenWindow())) return RunInScreenWindow(*screen, draw);
+  // Start-up can ask between making the main window and showing it: a panel drawn into a
+  // hidden window would wait for an answer nobody can see.
+  auto* screen = static_cast<ScreenWindow*>(GetScreenWindow());
+  if (screen && screen->sdl_window() && (SDL_GetWindowFlags(screen->sdl_window()) & SDL_WINDOW_SHOWN))
+    return RunInScreenWindow(*screen, draw);
   return RunInOwnWindow(caption_utf8, draw);
 }
 

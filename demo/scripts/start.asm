@@ -292,6 +292,9 @@ SAID:
   jmp_true ENDING
   push_int 1
   setd.let.i #loaded
+  ; the scene's own save and load use slot 1 without asking; from the menu the player picks
+  push_int 1
+  setd.let.i @scripted
   push_str "demo.menu_save\xda\x60\xce\x3e"
   syscall_discard event_fire 1
   ; changed after the save, so that the load visibly brings the old value back
@@ -302,6 +305,9 @@ SAID:
   return
 
 ENDING:
+  ; from here on the menu's save and load ask the player for a slot
+  push_int 0
+  setd.let.i @scripted
   line 60
   text "おしまい。クリックで終わります。"
   message
@@ -360,14 +366,43 @@ page_end:
 
 menu_save:
   push_int 1
+  setd.let.i @slot
+  load @scripted
+  jmp_true SAVE_SLOT
+  ; the load/save dialog: the slot the player picks, or -1 for Cancel
+  push_int 101
+  push_int 0
+  syscall loadsave_dialog 2
+  setd.let.i @slot
+  load @slot
+  push_int 0
+  lt.i
+  jmp_true SAVE_DONE
+SAVE_SLOT:
+  load @slot
   syscall_discard save_slot 1
   push_str "saved"
   syscall_discard debugout 1
+SAVE_DONE:
   return
 
 menu_load:
   push_int 1
+  setd.let.i @slot
+  load @scripted
+  jmp_true LOAD_SLOT
+  push_int 101
+  push_int 1
+  syscall loadsave_dialog 2
+  setd.let.i @slot
+  load @slot
+  push_int 0
+  lt.i
+  jmp_true LOAD_DONE
+LOAD_SLOT:
+  load @slot
   syscall_discard load_slot 1
+LOAD_DONE:
   return
 
 config:
