@@ -17,6 +17,10 @@ function(sorvin_test_suite name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_DEPS} sorvin_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # g++ 12's optimiser reports these for the tests' tables of initializer lists and joined
+  # strings, where nothing is wrong; the test command's Debug build keeps every warning an error.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-Wno-restrict -Wno-free-nonheap-object
+                         -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-array-bounds>)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 120

@@ -57,8 +57,10 @@ TAboutModel OpenAbout(bool ctrl_held) {
   if (ctrl_held) {
     m.text = CounterText();
   } else {
-    m.text = "\n" + Env("APPNAME", 128, Jp(kEngineTitle)) + "\n" + Env("VERSION", 128, kBuildText) + "\n\n" +
-             Env("COPYRIGHT", 128, kRightsNotice);
+    m.text.assign(1, '\n');
+    m.text.append(Env("APPNAME", 128, Jp(kEngineTitle))).append(1, '\n');
+    m.text.append(Env("VERSION", 128, kBuildText)).append(2, '\n');
+    m.text.append(Env("COPYRIGHT", 128, kRightsNotice));
   }
   m.url = Env("URL", 512, "");
   m.development = !IsProduct();

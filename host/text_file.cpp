@@ -51,7 +51,7 @@ std::string TTextFile::ReadField() {
   } else {
     field = line_.substr(0, comma);
     line_.erase(0, comma + 1);
-    if (line_.empty()) line_ = " ";
+    if (line_.empty()) line_.assign(1, ' ');
   }
   return CutCommentAndTrim(field);
 }

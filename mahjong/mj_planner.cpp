@@ -78,7 +78,8 @@ void SortComOrder(int32_t* keys, int32_t* order, int32_t n) {
 void PlanComHands(TMjModule& m, int32_t nanido) {
   const int32_t players = MjPlayerCount(m.records.table);
   const int32_t computers = players - 1;
-  int32_t keys[kMjComputers], order[kMjComputers];
+  if (computers < 1) return;  // a table of one has nobody to plan for
+  int32_t keys[kMjComputers] = {}, order[kMjComputers] = {};
   for (int32_t i = 0; i < computers; ++i) {
     // A declared but unset strength is 0: at least 1, so the key is always defined.
     const int64_t strength = std::max(m.records.com[i].strength, 1);

@@ -22,7 +22,10 @@ NameUse CheckName(std::string_view name) {
 
 std::string KeyText(const SettingsKey& key) {
   std::string text;
-  for (const auto& part : key) text += (text.empty() ? "" : "\\") + Cp932ToUtf8Lossy(part);
+  for (const auto& part : key) {
+    if (!text.empty()) text.push_back('\\');
+    text.append(Cp932ToUtf8Lossy(part));
+  }
   return text;
 }
 

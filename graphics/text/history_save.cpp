@@ -24,7 +24,7 @@ class TSaveBytes {
   void Sync(uint8_t* p, size_t n) {
     if (out_)
       std::memcpy(out_ + at_, p, n);
-    else
+    else if (in_)
       std::memcpy(p, in_ + at_, n);
     at_ += n;
   }
