@@ -29,8 +29,10 @@ FileChooserBackend* SetFileChooserBackend(FileChooserBackend* backend) {
   return old;
 }
 
+FileChooserBackend& GetFileChooserBackend() { return g_backend ? *g_backend : g_stderr_chooser; }
+
 std::optional<std::string> ChooseFile(const FileChooserRequest& request) {
-  return (g_backend ? *g_backend : g_stderr_chooser).Choose(request);
+  return GetFileChooserBackend().Choose(request);
 }
 
 std::string WithDefaultExtension(const std::string& name, const std::string& extension) {

@@ -25,6 +25,7 @@ class FileChooserBackend {
 
 // Installs a backend (not owned); nullptr restores the standard-error backend. Returns the previous.
 FileChooserBackend* SetFileChooserBackend(FileChooserBackend* backend);
+FileChooserBackend& GetFileChooserBackend();
 std::optional<std::string> ChooseFile(const FileChooserRequest& request);
 
 // The name with ".ext" appended unless it already ends with it (ignoring case).

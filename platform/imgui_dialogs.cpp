@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/imgui_context.h"
 #include "platform/imgui_modal.h"
@@ -20,14 +21,15 @@ constexpr size_t kEditBytes = kTextEntryMaxBytes * 3 + 1;
 
 // OK is the only way out; closing the dialog's window counts as OK with what was typed, as no
 // other command closes it.
-std::string RunTextEntryPanel(const TextEntryRequest& r) {
+// Nullopt when there is no screen to show it on.
+std::optional<std::string> RunTextEntryPanel(const TextEntryRequest& r) {
   std::string buffer = Cp932ToUtf8Lossy(r.default_text);
   buffer.resize(kEditBytes, '\0');
   const std::string caption = Cp932ToUtf8Lossy(r.caption), prompt = Cp932ToUtf8Lossy(r.prompt);
   bool first = true;
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   SDL_StartTextInput();
-  RunModalPanel(caption, [&](bool fill, float* w, float* h) {
+  const ModalOutcome outcome = RunModalPanel(caption, [&](bool fill, float* w, float* h) {
     PlaceModalPanel(fill);
     ImGui::Begin((caption + "###sorvin_enter_string").c_str(), nullptr, ModalPanelFlags(fill));
     ImGui::TextUnformatted(prompt.c_str());
@@ -46,28 +48,22 @@ std::string RunTextEntryPanel(const TextEntryRequest& r) {
     ImGui::End();
     return ok;
   });
+  if (outcome == ModalOutcome::kNoScreen) return std::nullopt;
   buffer.resize(buffer.find('\0'));
   return Utf8ToCp932Lossy(buffer);
 }
 
 class ScreenTextEntry : public TextEntryBackend {
  public:
-  explicit ScreenTextEntry(TextEntryBackend* fallback) : fallback_(fallback) {}
+  explicit ScreenTextEntry(TextEntryBackend& fallback) : fallback_(fallback) {}
   std::string Run(const TextEntryRequest& r) override {
-    if (IsDummyVideoDriver() || !AcquireVideo(nullptr)) return Fallback(r);
-    std::string text = RunTextEntryPanel(r);
-    ReleaseVideo();
-    return text;
+    if (IsDummyVideoDriver()) return fallback_.Run(r);
+    std::optional<std::string> text = RunTextEntryPanel(r);
+    return text ? *text : fallback_.Run(r);
   }
 
  private:
-  std::string Fallback(const TextEntryRequest& r) {
-    SetTextEntryBackend(fallback_);
-    std::string text = RunTextEntry(r);
-    SetTextEntryBackend(this);
-    return text;
-  }
-  TextEntryBackend* fallback_;
+  TextEntryBackend& fallback_;
 };
 
 struct Notice {
@@ -80,7 +76,7 @@ Notice g_notice;
 }  // namespace
 
 void InstallScreenTextEntry() {
-  static ScreenTextEntry backend(SetTextEntryBackend(nullptr));
+  static ScreenTextEntry backend(GetTextEntryBackend());
   SetTextEntryBackend(&backend);
 }
 

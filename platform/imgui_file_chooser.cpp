@@ -63,7 +63,8 @@ bool ConfirmOverwrite(const fs::path& path, const std::string& title) {
   return ShowBox(ask) == BoxAnswer::kYes;
 }
 
-std::optional<std::string> RunChooser(const FileChooserRequest& r) {
+// `shown` is false when there was no screen to show it on.
+std::optional<std::string> RunChooser(const FileChooserRequest& r, bool* shown) {
   fs::path folder = StartFolder(r.folder);
   Listing listing = List(folder, r.extension);
   std::string name = r.proposed;
@@ -71,7 +72,7 @@ std::optional<std::string> RunChooser(const FileChooserRequest& r) {
   const std::string caption = Cp932ToUtf8Lossy(r.title);
   std::optional<std::string> chosen;
   bool cancelled = false;
-  RunModalPanel(caption, [&](bool fill, float* w, float* h) {
+  const ModalOutcome outcome = RunModalPanel(caption, [&](bool fill, float* w, float* h) {
     PlaceModalPanel(fill);
     ImGui::Begin((caption + "###sorvin_chooser").c_str(), nullptr, ModalPanelFlags(fill));
     ImGui::TextUnformatted(folder.string().c_str());
@@ -109,32 +110,28 @@ std::optional<std::string> RunChooser(const FileChooserRequest& r) {
     }
     return chosen.has_value() || cancelled;
   });
+  *shown = outcome != ModalOutcome::kNoScreen;
   return chosen;
 }
 
 class ScreenChooser : public FileChooserBackend {
  public:
-  explicit ScreenChooser(FileChooserBackend* fallback) : fallback_(fallback) {}
+  explicit ScreenChooser(FileChooserBackend& fallback) : fallback_(fallback) {}
   std::optional<std::string> Choose(const FileChooserRequest& r) override {
-    if (IsDummyVideoDriver() || !AcquireVideo(nullptr)) {
-      SetFileChooserBackend(fallback_);
-      std::optional<std::string> out = ChooseFile(r);
-      SetFileChooserBackend(this);
-      return out;
-    }
-    std::optional<std::string> out = RunChooser(r);
-    ReleaseVideo();
-    return out;
+    if (IsDummyVideoDriver()) return fallback_.Choose(r);
+    bool shown = false;
+    std::optional<std::string> out = RunChooser(r, &shown);
+    return shown ? out : fallback_.Choose(r);
   }
 
  private:
-  FileChooserBackend* fallback_;
+  FileChooserBackend& fallback_;
 };
 
 }  // namespace
 
 void InstallScreenFileChooser() {
-  static ScreenChooser chooser(SetFileChooserBackend(nullptr));
+  static ScreenChooser chooser(GetFileChooserBackend());
   SetFileChooserBackend(&chooser);
 }
 

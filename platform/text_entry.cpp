@@ -28,9 +28,10 @@ TextEntryBackend* SetTextEntryBackend(TextEntryBackend* backend) {
   return old;
 }
 
+TextEntryBackend& GetTextEntryBackend() { return g_backend ? *g_backend : g_stderr_entry; }
+
 std::string RunTextEntry(const TextEntryRequest& request) {
-  TextEntryBackend& b = g_backend ? *g_backend : g_stderr_entry;
-  return sjis::Cut(b.Run(request), kTextEntryMaxBytes);
+  return sjis::Cut(GetTextEntryBackend().Run(request), kTextEntryMaxBytes);
 }
 
 }  // namespace sorvin

@@ -22,6 +22,7 @@ class TextEntryBackend {
 
 // Installs a backend (not owned); nullptr restores the standard-error backend. Returns the previous.
 TextEntryBackend* SetTextEntryBackend(TextEntryBackend* backend);
+TextEntryBackend& GetTextEntryBackend();
 
 // The entered text, at most 511 bytes cut at a character boundary.
 constexpr size_t kTextEntryMaxBytes = 511;

@@ -7,89 +7,51 @@ set -u
 root=${1:?repository root}
 cd "$root" || exit 2
 
-# Libraries, lowest first. The uninstaller sits on the file layer, settings and the pixel core
-# only; the program and the tools sit on top and may include everything.
-library_rank() {
-  case $1 in
-    platform/*) echo 0 ;;
-    host/*) echo 1 ;;
-    vm/*) echo 2 ;;
-    graphics/builtins/*) echo 4 ;;
-    graphics/*) echo 3 ;;
-    sound/builtins/*) echo 6 ;;
-    sound/*) echo 5 ;;
-    mahjong/builtins/*) echo 8 ;;
-    mahjong/*) echo 7 ;;
-    dialogs/builtins/*) echo 10 ;;
-    dialogs/*) echo 9 ;;
-    debugger/*) echo 11 ;;
-    remover/*) echo 12 ;;
-    app/*) echo 13 ;;
-    *) echo "" ;;
-  esac
+grep -rnE '^#include *"[a-z]+/' --include='*.cpp' --include='*.h' --include='*.c' \
+  platform host vm graphics sound mahjong dialogs debugger remover app 2>/dev/null | awk '
+# Libraries, lowest first (the first matching prefix wins). The uninstaller sits on the file
+# layer, settings and the pixel core only; the program sits on top and may include everything.
+BEGIN {
+  n = split("graphics/builtins/ 4 graphics/ 3 sound/builtins/ 6 sound/ 5 mahjong/builtins/ 8 " \
+            "mahjong/ 7 dialogs/builtins/ 10 dialogs/ 9 platform/ 0 host/ 1 vm/ 2 debugger/ 11 " \
+            "remover/ 12 app/ 13", lib, " ")
+  # Groups inside a library, lowest first; files of one group may include each other. The
+  # VM core (values, objects, threads and the interpreter, the dispatcher) is one group.
+  m = split("vm/values/ 0:core vm/objects/ 0:core vm/errors/ 0:core vm/exec/ 0:core " \
+            "vm/ops/ 0:core vm/dispatch/ 0:core vm/events/ 0:core vm/input/ 1:input " \
+            "vm/save/ 1:save vm/builtins/ 2:builtins graphics/pages/ 0:pages " \
+            "graphics/image/ 1:image graphics/blit/ 1:blit graphics/scale/ 2:scale " \
+            "graphics/sprites/ 3:sprites graphics/text/ 3:text graphics/screen/ 4:screen", grp, " ")
+  bad = 0
 }
-library_of() {
-  case $1 in
-    graphics/builtins/* | sound/builtins/* | mahjong/builtins/* | dialogs/builtins/*) echo "${1%%/builtins/*}/builtins" ;;
-    *) echo "${1%%/*}" ;;
-  esac
+function prefix_of(path, table, count,   k) {
+  for (k = 1; k < count; k += 2)
+    if (index(path, table[k]) == 1) return k
+  return 0
 }
-# Groups inside a library, lowest first; files of one group may include each other. The VM's
-# core (values, objects, threads and the interpreter, the dispatcher) is one group.
-group_rank() {
-  case $1 in
-    vm/values/* | vm/objects/* | vm/errors/* | vm/exec/* | vm/ops/* | vm/dispatch/* | vm/events/*) echo "vm 0 core" ;;
-    vm/input/*) echo "vm 1 input" ;;
-    vm/save/*) echo "vm 1 save" ;;
-    vm/builtins/*) echo "vm 2 builtins" ;;
-    graphics/pages/*) echo "graphics 0 pages" ;;
-    graphics/image/*) echo "graphics 1 image" ;;
-    graphics/blit/*) echo "graphics 1 blit" ;;
-    graphics/scale/*) echo "graphics 2 scale" ;;
-    graphics/sprites/*) echo "graphics 3 sprites" ;;
-    graphics/text/*) echo "graphics 3 text" ;;
-    graphics/screen/*) echo "graphics 4 screen" ;;
-    *) echo "" ;;
-  esac
+function rank(path,   k) { k = prefix_of(path, lib, n); return k ? lib[k + 1] : "" }
+function library(path,   k) { k = prefix_of(path, lib, n); return k ? lib[k] : "" }
+function group(path,   k) { k = prefix_of(path, grp, m); return k ? grp[k + 1] : "" }
+function remover_may(inc) { return inc ~ /^(platform|host|graphics\/pages|graphics\/image|remover)\// }
+{
+  file = $1; line = $2
+  inc = $0; sub(/^[^"]*"/, "", inc); sub(/".*$/, "", inc)
+  from = rank(file); to = rank(inc)
+  if (from == "" || to == "" || from == 13) next
+  if (from == 12) {
+    if (!remover_may(inc)) { print file ":" line ": the uninstaller includes " inc; bad = 1 }
+    next
+  }
+  if (library(file) != library(inc)) {
+    if (to + 0 >= from + 0) { print file ":" line ": includes " inc " of a library above or beside its own"; bad = 1 }
+    next
+  }
+  fg = group(file); tg = group(inc)
+  if (fg == "" || tg == "" || fg == tg) next
+  split(fg, f, ":"); split(tg, t, ":")
+  if (t[1] + 0 >= f[1] + 0) { print file ":" line ": includes " inc " of a group above or beside its own"; bad = 1 }
 }
-allowed_by_remover() {
-  case $1 in
-    platform/* | host/* | graphics/pages/* | graphics/image/* | remover/*) return 0 ;;
-    *) return 1 ;;
-  esac
-}
-
-bad=0
-report() {
-  echo "$1"
-  bad=1
-}
-while IFS= read -r line; do
-  file=${line%%:*}
-  rest=${line#*:}
-  lineno=${rest%%:*}
-  inc=$(sed -E 's/.*#include *"([^"]+)".*/\1/' <<<"$rest")
-  from_rank=$(library_rank "$file")
-  to_rank=$(library_rank "$inc")
-  [ -z "$from_rank" ] || [ -z "$to_rank" ] && continue
-  [ "$from_rank" = 13 ] && continue
-  if [ "$from_rank" = 12 ]; then
-    allowed_by_remover "$inc" || report "$file:$lineno: the uninstaller includes $inc"
-    continue
-  fi
-  if [ "$(library_of "$file")" != "$(library_of "$inc")" ]; then
-    [ "$to_rank" -lt "$from_rank" ] || report "$file:$lineno: includes $inc of a library above or beside its own"
-    continue
-  fi
-  read -r _ from_g from_name <<<"$(group_rank "$file")"
-  read -r _ to_g to_name <<<"$(group_rank "$inc")"
-  [ -z "$from_g" ] || [ -z "$to_g" ] || [ "$from_name" = "$to_name" ] && continue
-  [ "$to_g" -lt "$from_g" ] || report "$file:$lineno: includes $inc of a group above or beside its own"
-done < <(grep -rnE '^#include *"[a-z]+/' --include='*.cpp' --include='*.h' --include='*.c' \
-  platform host vm graphics sound mahjong dialogs debugger remover app 2>/dev/null)
-
-if [ "$bad" -ne 0 ]; then
-  echo "include direction broken"
-  exit 1
-fi
-echo "include direction ok"
+END {
+  if (bad) { print "include direction broken"; exit 1 }
+  print "include direction ok"
+}' FS=':'
